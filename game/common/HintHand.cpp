@@ -196,4 +196,21 @@ void HintHand::showOnce(const HintRow& row) {
   hand_->runAction(motionOf(row));
 }
 
+void HintHand::buildPulsing(engine::Node* layer, const HintStyle& style, float scale,
+                            float pulseTo, float seconds) {
+  build(layer, style);
+  if (!hand_) return;
+  hand_->setScale(scale);
+  hand_->runAction(repeatForever(sequence(scaleTo(seconds, pulseTo), scaleTo(seconds, scale))));
+}
+
+void HintHand::pointAt(engine::Vec2 at) {
+  if (!hand_) return;
+  hand_->setPosition(at);
+  hand_->setVisible(true);
+}
+
+void HintHand::reveal() { if (hand_) hand_->setVisible(true); }
+void HintHand::conceal() { if (hand_) hand_->setVisible(false); }
+
 }  // namespace common

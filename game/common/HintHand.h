@@ -129,6 +129,15 @@ class HintHand {
   // (a pass that the scene's own timer starts again).
   void showOnce(const HintRow& row);
 
+  // ---- a tap hand pulsing from the moment it is built (the Wisperlane bathroom's and pool's) ----
+  // Built hidden at `scale` and pulsing forever (to `pulseTo` and back, `seconds` each); pointAt
+  // and conceal only move, show and hide it, so the pulse runs on through them.
+  void buildPulsing(engine::Node* layer, const HintStyle& style, float scale = 0.5f,
+                    float pulseTo = 0.6f, float seconds = 0.3f);
+  void pointAt(engine::Vec2 at);
+  void reveal();  // shown where it stands
+  void conceal();
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

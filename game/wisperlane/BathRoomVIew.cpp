@@ -147,10 +147,8 @@ void B::buildTrayNodes() {
   dragHand_ = common::addSprite(this, "A_Hand_Indication.png", kDragHandAt, kOverlayZ, {0.5f, 0.5f},
                                 false);
   dragHand_->setScale(0.5f);
-  tapHand_ = common::addSprite(this, "A_Hand_Indication.png", kTapHandAt, kOverlayZ, {0.5f, 0.5f},
-                               false);
-  tapHand_->setScale(0.5f);
-  tapHand_->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
+  tapHand_.buildPulsing(this, {.image = "A_Hand_Indication.png", .at = kTapHandAt, .rotation = 0.0f,
+                               .z = kOverlayZ});
   for (int k = 1; k <= 10; ++k) {
     engine::Sprite* a = put(ArrowBase + k, "arrow.png", {});
     a->setVisible(false);
@@ -329,14 +327,13 @@ void B::takeTool(Vec2 point) {
 
 void B::openLampPopUp(Vec2 point) {
   if (!common::hits(lampCollider_, point) || lampCollider_->getOpacity() != Ready) return;
-  tapHand_->setVisible(false);
+  tapHand_.conceal();
   task_ = CrackedBulbOut;
   popUp_->setPosition({0.0f, 0.0f});
   popUp_->runAction(sequence(
       delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
       spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")), delay(0.5f), call([this] {
-        tapHand_->setPosition(kCrackedHintAt);
-        tapHand_->setVisible(true);
+        tapHand_.pointAt(kCrackedHintAt);
         entry(CrackedBulb)->setOpacity(Ready);
       })));
 }
@@ -345,7 +342,7 @@ void B::knockOutCrackedBulb(Vec2 point) {
   engine::Sprite* bulb = entry(CrackedBulb);
   if (!common::hits(bulb, point) || bulb->getOpacity() != Ready) return;
   bulb->setOpacity(Held);
-  tapHand_->setVisible(false);
+  tapHand_.conceal();
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();
   bulb->runAction(sequence(delay(0.2f), jumpTo(0.7f, {at.x, at.y - 500.0f}, 100.0f, 1), delay(0.5f),
@@ -454,8 +451,7 @@ void B::finishRubStage(int stage) {
     lampCollider_->setPosition(kLampTapAt);
     lampCollider_->setScale(6.0f);
     lampCollider_->setOpacity(Ready);
-    tapHand_->setPosition(kLampHandAt);
-    tapHand_->setVisible(true);
+    tapHand_.pointAt(kLampHandAt);
   };
   tool->runAction(sequence(wisperlane::thenHandOver(
       this, {easeBackIn(moveTo(0.5f, tray_.pathStart)), call(flownHome), delay(1.0f)},

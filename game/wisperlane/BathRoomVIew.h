@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/ActivityLayer.h"
+#include "common/HintHand.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/Sounds.h"
@@ -112,7 +113,7 @@ class BathRoomVIew : public common::ActivityLayer {
   static engine::Vec2 slot(int panel, int n);
   engine::Sprite* lampCollider() const { return lampCollider_; }
   engine::Sprite* dragHand() const { return dragHand_; }
-  engine::Sprite* tapHand() const { return tapHand_; }
+  engine::Sprite* tapHand() const { return tapHand_.node(); }
   engine::Node* lampPopUp() const { return popUp_; }
   engine::ProgressTimer* bar() const { return stageBar_.bar(); }
   engine::Sprite* barFrame() const { return stageBar_.panel(); }
@@ -194,7 +195,7 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Sprite* toolCollider_ = nullptr;
   engine::Sprite* lampCollider_ = nullptr;
   engine::Sprite* dragHand_ = nullptr;
-  engine::Sprite* tapHand_ = nullptr;
+  common::HintHand tapHand_;
   engine::Node* popUp_ = nullptr;
   engine::ParticleSystem* dustCloud_ = nullptr;
   engine::ParticleSystem* perfumeMist_ = nullptr;

@@ -54,8 +54,7 @@ void B::openPanel(int panel) {
 void B::panelReady(int panel) {
   panelGuard_ = 0;
   if (panelHinted_[size_t(panel)]) return;
-  tapHand_->setPosition(kPanels[panel].hint);
-  tapHand_->setVisible(true);
+  tapHand_.pointAt(kPanels[panel].hint);
   panelHinted_[size_t(panel)] = 1;
 }
 
@@ -64,7 +63,7 @@ void B::chooseThumb(int panel, int n) {
   ++choiceCount_;
   common::playOnce("button_touch.mp3");
   panelOpen_[size_t(panel)] = 0;
-  tapHand_->setVisible(false);
+  tapHand_.conceal();
   chosenThumb_ = n;
   engine::Sprite* t = thumb(panel, n);
   t->setOpacity(Held);

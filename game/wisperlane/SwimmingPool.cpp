@@ -281,10 +281,8 @@ void P::buildMarkers() {
   n_.dragHand = common::addSprite(this, "A_Hand_Indication.png", {405.64f, 716.52f}, kHandZ,
                                   {0.5f, 0.5f}, false);
   n_.dragHand->setScale(0.5f);
-  n_.tapHand = common::addSprite(this, "A_Hand_Indication.png", {292.06f, 129.6f}, kHandZ,
-                                 {0.5f, 0.5f}, false);
-  n_.tapHand->setScale(0.5f);
-  n_.tapHand->runAction(repeatForever(sequence(scaleTo(0.3f, 0.6f), scaleTo(0.3f, 0.5f))));
+  n_.tapHand.buildPulsing(this, {.image = "A_Hand_Indication.png", .at = {292.06f, 129.6f},
+                                 .rotation = 0.0f, .z = kHandZ});
   n_.progress.build(this, wisperlane::trayBarPanel({-960.34f, 384.0f}));
 
   size_t a = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/ActivityLayer.h"
+#include "common/HintHand.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/Sounds.h"
@@ -139,8 +140,8 @@ class SwimmingPool : public common::ActivityLayer {
     std::array<engine::Sprite*, 3> crack{}, popupCrack{}, glue{}, crackArrow{};
     engine::Sprite *glueBottleThumb = nullptr, *glueBottleUse = nullptr;
     std::array<engine::Sprite*, 6> tableOption{}, chairOption{}, tubeOption{}, toyOption{};
-    engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr,
-                   *tapHand = nullptr;
+    engine::Sprite *dropMarker = nullptr, *farMarker = nullptr, *dragHand = nullptr;
+    common::HintHand tapHand;
     common::StageBarPanel progress;
   };
 

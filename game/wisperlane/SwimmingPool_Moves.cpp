@@ -70,9 +70,8 @@ void P::dragGerm(Vec2 point) {
   if (germsInJar_ != kGerms) return;
   for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
   runAction(common::delayed(1.6f, call([this] {
-                              n_.tapHand->setPosition(kLidTapHint);
                               setMark(lid_, n_.jarLid, Done);
-                              n_.tapHand->setVisible(true);
+                              n_.tapHand.pointAt(kLidTapHint);
                             })));
 }
 
@@ -116,7 +115,7 @@ void P::carryLoadedNet(Vec2 point) {
 void P::dumpNet() {
   engine::Sprite* net = n_.netBack;
   setMark(net_, net, Waiting);
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   common::playOnce("item_dust.mp3");
   net->setPosition(kDumpedNetAt);
   net->runAction(sequence(rotateTo(0.3f, -15.0f), rotateTo(0.3f, 0.0f)));
@@ -377,8 +376,7 @@ engine::ActionPtr P::pipeGushesAndGoes() {
         toolsGoes(WaterPipeGoes);
       }),
       delay(0.8f), call([this] {
-        n_.tapHand->setPosition(kTableTapAt);
-        n_.tapHand->setVisible(true);
+        n_.tapHand.pointAt(kTableTapAt);
         setMark(table_, n_.mainTable, Ready);
       }));
 }

@@ -63,8 +63,7 @@ void P::openPiece(int p) {
       steps.push_back(call([this, p] {
         shopBusy_ = 0;
         if (hintShown_[size_t(p)] != 0) return;
-        n_.tapHand->setPosition(kPieces[p].hint);
-        n_.tapHand->setVisible(true);
+        n_.tapHand.pointAt(kPieces[p].hint);
         hintShown_[size_t(p)] = 1;
       }));
     steps.push_back(common::squash());
@@ -76,7 +75,7 @@ void P::pickOption(int p, int k) {
   shopBusy_ = 1;
   common::playOnce("button_touch.mp3");
   choiceOpen_[size_t(p)] = 0;
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   pickedOption_ = k;
   engine::Sprite* o = option(p, k);
   o->setOpacity(Held);

@@ -27,7 +27,7 @@ void P::openJar(Vec2 point) {
   common::playOnce("button_touch.mp3");
   hideHints();
   setMark(lid_, lid, Held);
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   lid->runAction(sequence(jumpTo(0.4f, kLidOpenAt, kLidJump, 1), call([this] {
                             handAction(GermsToJar);
                             for (int i = 1; i <= kGerms; ++i) {
@@ -46,7 +46,7 @@ void P::closeJar(Vec2 point) {
   common::playOnce("button_touch.mp3");
   hideHints();
   setMark(lid_, lid, LidClosed);
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   const auto burstWithCoin = [this] {
     burst("BAckgrpund_1.plist", kJarBurstAt);
     common::playOnce("Change_Sound.mp3");
@@ -128,7 +128,7 @@ void P::drainPool(Vec2 point) {
   if (!common::hits(valve, point)) return;
   hideHints();
   hideOverlay();
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   waterSoundId_.start("liquid_pour.mp3", true);
   common::playOnce("water_open.mp3");
   runAction(common::delayed(0.6f, call([this] { waterSoundId_.resume(); })));
@@ -185,7 +185,7 @@ void P::openTableCloseUp(Vec2 point) {
   common::playOnce("button_touch.mp3");
   setMark(table_, table, Held);
   hideOverlay();
-  n_.tapHand->setVisible(false);
+  n_.tapHand.conceal();
   hideHints();
   runAction(sequence(
       delay(0.3f), call([this] {

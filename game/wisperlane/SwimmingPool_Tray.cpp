@@ -89,7 +89,7 @@ void P::toolsComes(int tool) {
 }
 
 void P::jarComes() {
-  slideTo(n_.jarFront, {276.73f, 105.2f}, 0.5f, kIn, [this] { n_.tapHand->setVisible(true); },
+  slideTo(n_.jarFront, {276.73f, 105.2f}, 0.5f, kIn, [this] { n_.tapHand.reveal(); },
           "tools_comes.mp3");
   slideTo(n_.jarBack, {279.44f, 102.8f}, 0.5f, kIn, nullptr, nullptr);
   slideTo(n_.jarLid, {276.73f, 160.4f}, 0.5f, kIn, nullptr, nullptr);
@@ -145,21 +145,13 @@ void P::leafBinComes() {
   ++leafBinCalls_;
   stopAll({n_.leafBinBack, n_.leafBinFront});
   slideParts({n_.leafBinFront, n_.leafBinBack}, kRight, 1.0f, kIn,
-             [this] {
-               n_.tapHand->setPosition({276.73f, 73.2f});
-               n_.tapHand->setVisible(true);
-             },
-             "tools_comes.mp3");
+             [this] { n_.tapHand.pointAt({276.73f, 73.2f}); }, "tools_comes.mp3");
 }
 
 void P::valveComes() {
   stopAll({n_.pipeValve, n_.pipeUse});
   slideParts({n_.pipeValve, n_.pipeUse}, kLeft, 1.0f, kIn,
-             [this] {
-               n_.tapHand->setVisible(true);
-               n_.tapHand->setPosition({786.03f, 196.8f});
-             },
-             "tools_comes.mp3");
+             [this] { n_.tapHand.pointAt({786.03f, 196.8f}); }, "tools_comes.mp3");
 }
 
 void P::liquidBottleComes() {

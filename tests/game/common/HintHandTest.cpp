@@ -331,4 +331,28 @@ TEST_F(LayerTest, OnePassRunsBesideTheRunningHint) {
   EXPECT_EQ(hand.node()->getNumberOfRunningActions(), running);
 }
 
+// The Wisperlane tap hand pulses from the moment it is built: pointing, hiding and pointing again
+// only move and show it, so its pulse never restarts (the scale runs on through them).
+TEST_F(LayerTest, PulsingHandKeepsItsPulseThroughPointAndConceal) {
+  common::HintHand hand;
+  hand.buildPulsing(layer, {.image = "Pointerk.png", .at = {50, 50}, .rotation = 0, .z = 10});
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_FLOAT_EQ(hand.node()->getScale(), 0.5f);
+  d.seconds(0.3f);
+  const float grown = hand.node()->getScale();
+  EXPECT_GT(grown, 0.58f);  // pulsing while hidden
+  hand.pointAt({200, 300});
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(200, 300));
+  EXPECT_FLOAT_EQ(hand.node()->getScale(), grown);  // not set back to its rest
+  d.seconds(0.15f);
+  EXPECT_LT(hand.node()->getScale(), grown);  // on its way back, the pulse not restarted
+  hand.conceal();
+  EXPECT_FALSE(hand.node()->isVisible());
+  hand.reveal();
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(200, 300));
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
+}
+
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(SwimmingPoolTest, PlaysFromTheLevelScreenThroughTenTasksTheUmbrellaAndThe
   waterPipe();
   EXPECT_FLOAT_EQ(n().freshWaterBar->getPercentage(), 100.0f);
   EXPECT_EQ(n().mainTable->getOpacity(), P::Ready);
-  EXPECT_TRUE(n().tapHand->isVisible());
+  EXPECT_TRUE(n().tapHand.node()->isVisible());
   table();
   EXPECT_FLOAT_EQ(n().tablePopup->getScale(), 1.0f);
   glue();
@@ -380,15 +380,15 @@ TEST_F(SwimmingPoolTest, TheShopOpensAfterThePaymentOneFanAtATime) {
   d.tap(pos(r->piece(P::Tube)));  // another piece does not open over it
   d.seconds(0.7f);
   EXPECT_FLOAT_EQ(r->option(P::Tube, 1)->getScale(), 0.0f);
-  EXPECT_TRUE(n().tapHand->isVisible());
+  EXPECT_TRUE(n().tapHand.node()->isVisible());
   d.tap(P::kOptionSpots[P::Chair][1]);
-  EXPECT_FALSE(n().tapHand->isVisible());
+  EXPECT_FALSE(n().tapHand.node()->isVisible());
   d.seconds(2.4f);
   EXPECT_NE(d.findByImage("J_chair_2.png", r), nullptr);
   for (int p = P::Table; p <= P::Toy; ++p) EXPECT_EQ(r->piece(p)->getOpacity(), P::Choosable) << p;
   d.tap(pos(r->piece(P::Chair)));
   d.seconds(1.2f);
-  EXPECT_FALSE(n().tapHand->isVisible());  // shown at the first opening only
+  EXPECT_FALSE(n().tapHand.node()->isVisible());  // shown at the first opening only
   d.tap(P::kOptionSpots[P::Chair][4]);
   d.seconds(2.4f);
   EXPECT_NE(d.findByImage("J_chair_5.png", r), nullptr);
@@ -404,8 +404,8 @@ TEST_F(SwimmingPoolTest, EveryOptionHintPointsAtAnOption) {
     SCOPED_TRACE(p);
     d.tap(pos(r->piece(p)));
     d.seconds(1.2f);
-    ASSERT_TRUE(n().tapHand->isVisible());
-    d.tap(pos(n().tapHand));
+    ASSERT_TRUE(n().tapHand.node()->isVisible());
+    d.tap(pos(n().tapHand.node()));
     int picked = 0;
     for (int k = 1; k <= 5; ++k) picked += r->option(p, k)->getOpacity() == P::Held ? 1 : 0;
     EXPECT_EQ(picked, 1);

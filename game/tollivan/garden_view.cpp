@@ -68,6 +68,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
     toolCarry(&G::fork_, &G::roller_state_),
     on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Moved, &G::forkToStart),
+    toolCarry(&G::fork_on_rail_, &G::roller_state_),
     on(&G::roller_state_, {Furrowing1, Furrowing2, Furrowing3}, Moved, &G::furrow),
     toolCarry(&G::seed_bag_, &G::seed_state_),
     on(&G::seed_state_, Sowing, Moved, &G::sowSeeds),
@@ -186,6 +187,8 @@ void garden_view::bindClearingTools() {
 // plate tool glides home and swaps at the end). The fork waits on its thumb for each furrow and is
 // held until it reaches the furrow's start; a release before it stops its paused loop too (the
 // next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
+// On its rail it is held again, from the state its start hands over, x kept in [56, 1005] and y
+// between the furrow's two values (a point past one jumps to the other).
 void garden_view::bindRollerAndFork() {
   roller_.bind({.waits = RollerWaits, .loop = "cotton.mp3", .headOffset = kRollerTip,
                 .pickSound = kClick, .pickOrder = common::PickOrder::LoopClickExtras},
@@ -208,6 +211,15 @@ void garden_view::bindRollerAndFork() {
     static constexpr Vec2 kReturnTo[3] = {{14.42f, 354.0f}, {9.92f, 186.0f}, {5.41f, 66.0f}};
     releaseHint({866.25f, 260.4f}, kReturnTo[fork_.stage()], true);
     touchManageAfter(0.6f);
+  });
+  fork_on_rail_.bind({.waits = ForkToStart1, .stride = 3, .count = 3}, fork);
+  fork_on_rail_.keepsTo([this](Vec2 at) {
+    const Furrow& furrow = kFurrows[furrowWaiting()];
+    if (at.x < 57.0f) at.x = 56.0f;
+    if (at.x > 1006.0f) at.x = 1005.0f;
+    if (at.y < furrow.railLow) at.y = furrow.railHigh;
+    if (at.y > furrow.railHigh) at.y = furrow.railLow;
+    return at;
   });
 }
 

@@ -278,6 +278,7 @@ class garden_view : public common::TollivanFrame {
   common::ToolPlate upper_plate_, lower_plate_;
   common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
   common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, roller_, fork_;
+  common::HeldTool fork_on_rail_;  // the fork again, on its rail
   // ---- what the finger carries to its place: garbage to the bin, stones (fast until loosened)
   // to the trolley, each plant to its hole ----
   common::DragGroup garbage_, stones_, plants_;

@@ -105,15 +105,9 @@ void garden_view::forkToStart(Vec2 p) {
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
 
-// The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
+// The fork on its rail (where fork_on_rail_ keeps it): one mark step a move.
 void garden_view::drawFurrow(int j, Vec2 p) {
   const Furrow& furrow = kFurrows[j];
-  Vec2 at = p;
-  if (at.x < 57.0f) at.x = 56.0f;
-  if (at.x > 1006.0f) at.x = 1005.0f;
-  if (at.y < furrow.railLow) at.y = furrow.railHigh;
-  if (at.y > furrow.railHigh) at.y = furrow.railLow;
-  fork->setPosition(at);
   if (fork_dust) {
     fork_dust->setPosition(p + Vec2(-140.0f, -80.0f));
     fork_dust->setVisible(true);

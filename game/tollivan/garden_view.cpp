@@ -65,7 +65,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     toolCarry(&G::loaded_shovel_, &G::stone_state_),
     on(&G::stone_state_, LoadedShovelHeld, Moved, &G::shovelAtPits),
     toolCarry(&G::roller_, &G::roller_state_),
-    on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
+    on(&G::roller_state_, RollerHeld, Moved, &G::rollPits),
     toolCarry(&G::fork_, &G::roller_state_),
     on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Moved, &G::forkToStart),
     toolCarry(&G::fork_on_rail_, &G::roller_state_),
@@ -87,7 +87,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, StoneHeld, Ended, &G::releaseStone),
     toolRelease(&G::shovel_, &G::stone_state_),
     toolRelease(&G::loaded_shovel_, &G::stone_state_),
-    on(&G::roller_state_, RollerHeld, Ended, &G::releaseRoller),
+    toolRelease(&G::roller_, &G::roller_state_),
     toolRelease(&G::fork_, &G::roller_state_),
     on(&G::seed_state_, Sowing, Ended, &G::releaseSeedBag),
     toolRelease(&G::sprinkler1_, &G::seed_state_),
@@ -182,20 +182,29 @@ void garden_view::bindClearingTools() {
   });
 }
 
-// The roller waits as its still picture and is carried as its rolling one, its loop first; its
-// release stays the scene's (both pictures swap back at once and glide home together, where a
-// plate tool glides home and swaps at the end). The fork waits on its thumb for each furrow and is
+// The roller waits as its still picture and is carried as its rolling one, its loop first, the
+// still one along; let go, both swap back at once and glide home together (where a plate tool
+// glides home and swaps at the end). The fork waits on its thumb for each furrow and is
 // held until it reaches the furrow's start; a release before it stops its paused loop too (the
 // next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
 // On its rail it is held again, from the state its start hands over, x kept in [56, 1005] and y
 // between the furrow's two values (a point past one jumps to the other).
 void garden_view::bindRollerAndFork() {
-  roller_.bind({.waits = RollerWaits, .loop = "cotton.mp3", .headOffset = kRollerTip,
-                .pickSound = kClick, .pickOrder = common::PickOrder::LoopClickExtras},
+  roller_.bind({.waits = RollerWaits, .home = kRollerBack, .loop = "cotton.mp3",
+                .headOffset = kRollerTip, .pickSound = kClick,
+                .pickOrder = common::PickOrder::LoopClickExtras, .backSound = "return_tool.mp3",
+                .backEases = true, .loopStopsFirst = true},
                roller_rolling, roller, hit_sprite);
+  roller_.carriesAlong(roller);
   roller_.onPick([this] {
     hideHint();
     lockTouches();
+  });
+  roller_.onRelease([this] {
+    releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
+    roller->setVisible(true);
+    roller_rolling->setVisible(false);
+    touchManageAfter(0.6f);
   });
   fork_.bindOnPlate({.waits = ForkWaits1, .stride = 3, .count = 3, .home = kForkAt,
                      .back = ToolReturn::ToPlate, .loop = "brellan_farming.mp3",

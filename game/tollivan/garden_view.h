@@ -204,13 +204,11 @@ class garden_view : public common::TollivanFrame {
   void fillPit(int k);
   void endFilling();
   // ---- roller and furrows ----
-  void rollRoller(engine::Vec2 p);
-  void releaseRoller(engine::Vec2 p);
   void forkToStart(engine::Vec2 p);
   void furrow(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
   void restartForkMark();
-  void rollPits();
+  void rollPits(engine::Vec2 p);
   void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
   void endFurrow(int j);

@@ -23,25 +23,9 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-// The held roller is its rolling picture; the still one goes along to glide home beside it.
-void garden_view::rollRoller(Vec2 p) {
-  roller->setPosition(p);
-  rollPits();
-}
-
-void garden_view::releaseRoller(Vec2) {
-  releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
-  roller_.loop().stop();
-  roller->setVisible(true);
-  roller_rolling->setVisible(false);
-  roller->runAction(eased(0.5f, kRollerBack));
-  roller_rolling->runAction(eased(0.5f, kRollerBack));
-  toolReturned(&roller_state_, RollerWaits);
-}
-
 // The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
 // the roller's with it) until it is flat and goes, with a sparkle and the praise.
-void garden_view::rollPits() {
+void garden_view::rollPits(Vec2) {
   const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
   common::forEachRubbed(
       common::rubSpots(hit_sprite, pits, rolled, nullptr),

@@ -71,7 +71,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     toolCarry(&G::fork_on_rail_, &G::roller_state_),
     on(&G::roller_state_, {Furrowing1, Furrowing2, Furrowing3}, Moved, &G::furrow),
     toolCarry(&G::seed_bag_, &G::seed_state_),
-    on(&G::seed_state_, Sowing, Moved, &G::sowSeeds),
+    on(&G::seed_state_, Sowing, Moved, &G::sow),
     toolCarry(&G::sprinkler1_, &G::seed_state_),
     toolCarry(&G::sprinkler2_, &G::seed_state_),
     toolCarry(&G::plant_trowel_, &G::plant_state_),
@@ -89,7 +89,7 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     toolRelease(&G::loaded_shovel_, &G::stone_state_),
     toolRelease(&G::roller_, &G::roller_state_),
     toolRelease(&G::fork_, &G::roller_state_),
-    on(&G::seed_state_, Sowing, Ended, &G::releaseSeedBag),
+    toolRelease(&G::seed_bag_, &G::seed_state_),
     toolRelease(&G::sprinkler1_, &G::seed_state_),
     toolRelease(&G::sprinkler2_, &G::seed_state_),
     toolRelease(&G::plant_trowel_, &G::plant_state_),
@@ -232,12 +232,26 @@ void garden_view::bindRollerAndFork() {
   });
 }
 
-// The seed bag's loop starts before its click; its release stops every sound first.
+// The seed bag's loop starts before its click; it is carried with its pouring picture along (shown
+// once seeds fall); its release stops every sound first and shows the bag again.
 void garden_view::bindSowingTools() {
-  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .headOffset = kSeedTip,
-                         .pickSound = kClick, .pickOrder = common::PickOrder::ExtrasLoopClick},
+  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .home = kSeedBagHome, .back = ToolReturn::ToPlate,
+                         .releaseStopsAll = true, .loop = "brellan_pour_seeds.mp3",
+                         .headOffset = kSeedTip, .pickSound = kClick,
+                         .pickOrder = common::PickOrder::ExtrasLoopClick},
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
-  seed_bag_.onPick([this] { seedBagPicked(); });
+  seed_bag_.carriesAlong(seed_bag_pouring);
+  seed_bag_.onPick([this] {
+    hit_sprite->setScale(1.0f);
+    lockTouches();
+  });
+  seed_bag_.onRelease([this] {
+    releaseHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
+    seed_bag->setVisible(true);
+    seed_bag_pouring->setVisible(false);
+    seed_pour_playing = false;
+    touchManageAfter(0.6f);
+  });
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
   static constexpr int kWaits[2] = {Sprinkler1Waits, Sprinkler2Waits};
   static constexpr Vec2 kHintTo[2] = {{429.07f, 274.8f}, {407.437f, 134.4f}};

@@ -215,12 +215,9 @@ class garden_view : public common::TollivanFrame {
   common::StageEnd furrowEnd(const Furrow& furrow);
   void furrowBurst(engine::Vec2 at);
   // ---- sowing, watering, time-lapse ----
-  void seedBagPicked();
-  void sowSeeds(engine::Vec2 p);
-  void releaseSeedBag(engine::Vec2 p);
   void openHandle1(engine::Vec2 p);
   void openHandle2(engine::Vec2 p);
-  void sow();
+  void sow(engine::Vec2 p);
   void endSowing();
   void barDownAndEmpty(const char* file = nullptr);
   void placeSprinkler(int n);
@@ -265,7 +262,7 @@ class garden_view : public common::TollivanFrame {
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
   bool shovel_scooped = false;
   int rolled_pits = 0;
-  common::LoopSound seed_pour_sound, clock_tick_sound;
+  common::LoopSound clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
   std::array<bool, 21> seed_spot_filled{};

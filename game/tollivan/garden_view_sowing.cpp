@@ -160,33 +160,9 @@ void garden_view::furrowBurst(Vec2 at) {
 
 // ================================ sowing, watering, time-lapse ================================
 
-void garden_view::seedBagPicked() {
-  hit_sprite->setScale(1.0f);
-  seed_pour_sound.start("brellan_pour_seeds.mp3", true);
-  lockTouches();
-}
-
-void garden_view::sowSeeds(Vec2 p) {
-  seed_bag_pouring->setPosition(p);
-  sow();
-}
-
-void garden_view::releaseSeedBag(Vec2) {
-  releaseHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
-  engine::AudioEngine::stopAll();
-  seed_pour_sound.stop();
-  seed_bag->setVisible(true);
-  seed_bag_pouring->setVisible(false);
-  seed_bag_pouring->runAction(eased(0.5f, {890.592f, 132.0f}));
-  seed_pour_playing = false;
-  common::returnToPlate(tool_plate, seed_bag, {890.592f, 132.0f}, seed_bag_thumb);
-  touchManageAfter(0.6f);
-  seed_state_ = SeedBagWaits;
-}
-
-void garden_view::sow() {
+void garden_view::sow(Vec2) {
   if (!seed_pour_playing) {
-    seed_pour_sound.resume();
+    seed_bag_.loop().resume();
     seed_pour_playing = true;
   }
   for (int i = 0; i < 21; ++i) {
@@ -222,7 +198,7 @@ void garden_view::endSowing() {
   endStage({.next = Sprinkler1Waits,
             .state = &seed_state_,
             .hide = {seed_bag_pouring},
-            .loop = &seed_pour_sound,
+            .loop = &seed_bag_.loop(),
             .out = {{{tool_plate}, common::plateOut(kPlateLowOut), 1.5f},
                     {{seed_bag, seed_bag_pouring},
                      sequence(moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),

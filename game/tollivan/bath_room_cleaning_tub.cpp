@@ -34,8 +34,9 @@ void B::pullOldPlug(Vec2 p) {
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
-    if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
+    if (!hits(germ, p) || germ_taken[i]) continue;
     hideHint();
+    germ_taken[i] = true;
     ++germ_count;
     germ->setScale(1.0f);
     endStage({.marks = {{{germ}, kTaken}},

@@ -172,7 +172,7 @@ void garden_view::bindClearingTools() {
                              shovel, nullptr, nullptr);
   loaded_shovel_.onPick([this] {
     for (int k = 0; k < 5; ++k)
-      if (pits[k]->getOpacity() == ItemWaits) pit_rings[k]->setVisible(true);
+      if (!pit_filled[k]) pit_rings[k]->setVisible(true);
     lockTouches();
   });
   loaded_shovel_.onRelease([this] {

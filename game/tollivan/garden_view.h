@@ -260,6 +260,7 @@ class garden_view : public common::TollivanFrame {
   int plant_state_ = kLocked;
   int garbage_placed = 0;
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
+  std::array<bool, 5> pit_filled{};  // each pit's clay in (its opacity shows ItemHeld)
   bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound clock_tick_sound;

@@ -121,7 +121,11 @@ void HeldTool::carry(int step, engine::Vec2 point) {
     if (head_) head_->setLocalZOrder(*row_.carriedZ);
     tool_->setLocalZOrder(*row_.carriedZ);
   }
-  tool_->setPosition(point);
+  tool_->setPosition(keepsTo_ ? keepsTo_(point) : point);
+  for (const auto& [node, z] : along_) {
+    node->setPosition(point);
+    if (z) node->setLocalZOrder(*z);
+  }
   if (thumb_ && row_.swapsOnCarry) {
     thumb_->setVisible(false);
     tool_->setVisible(true);
@@ -152,19 +156,20 @@ void HeldTool::take(engine::Vec2 at) {
 void HeldTool::letGo() {
   if (!tool_) return;
   if (row_.loop && row_.loopStopsFirst) loop_.stop();
-  if (row_.back == ToolReturn::ToPlate) {
-    if (row_.loop) loop_.stop();
-    const bool atThumb = row_.homeAtThumb && thumb_;
-    returnToPlate(plate_, tool_, atThumb ? thumb_->getPosition() : row_.home, thumb_);
-    if (onRelease_) onRelease_();
-    return;
-  }
   if (row_.back == ToolReturn::Snap) return snapHome();
   if (row_.releaseStopsAll) {
     tool_->stopAllActions();
     engine::AudioEngine::stopAll();
   } else if (row_.releaseStopsActions) {
     tool_->stopAllActions();
+  }
+  if (row_.back == ToolReturn::ToPlate) {
+    if (row_.loop) loop_.stop();
+    const engine::Vec2 home = row_.homeAtThumb && thumb_ ? thumb_->getPosition() : row_.home;
+    returnToPlate(plate_, tool_, home, thumb_);
+    sendAlongHome(home);
+    if (onRelease_) onRelease_();
+    return;
   }
   if (row_.releaseSound) playOnce(row_.releaseSound);
   if (row_.backSound) playOnce(row_.backSound);
@@ -191,12 +196,22 @@ void HeldTool::letGo() {
     tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
   } else {
     tool_->runAction(wayHome());
+    sendAlongHome(row_.home);
   }
   if (row_.loop && !row_.loopStopsFirst) loop_.stop();
   if (onRelease_) onRelease_();
 }
 
-// ---- the way home of a Fly return ----
+// ---- the way home of a Fly return, and of what was carried along ----
+
+void HeldTool::carriesAlong(engine::Node* node, std::optional<int> z) {
+  if (node) along_.emplace_back(node, z);
+}
+
+void HeldTool::sendAlongHome(engine::Vec2 home) const {
+  for (const auto& [node, z] : along_)
+    node->runAction(row_.back == ToolReturn::ToPlate ? plateSlide(home, 0.5f) : wayHome());
+}
 
 engine::ActionPtr HeldTool::wayHome() const {
   engine::ActionPtr move = moveTo(row_.backSeconds, row_.home);

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/Sounds.h"
@@ -134,6 +135,15 @@ class HeldTool {
   // Let go: home as a release sends it (its sounds, its way back), the step left alone.
   void letGo();
 
+  // ---- where it is carried, and what goes along ----
+  // The scene's rule for where the carried tool stands, from the finger's point (the bath's pipe
+  // kept to the tub's sides, the garden's fork on its rail); its head still follows the finger.
+  void keepsTo(std::function<engine::Vec2(engine::Vec2)> rule) { keepsTo_ = std::move(rule); }
+  // A node carried along at the finger (the juice in its glass, the roller's rolling picture),
+  // raised to `z` after the tool at each carry when given, and sent home by the tool's own way at
+  // a release (a Fly or a plate tool's).
+  void carriesAlong(engine::Node* node, std::optional<int> z = {});
+
   // The stage of the last pick (of the tool held now, while it is held).
   int stage() const { return stage_; }
   engine::Node* node() const { return tool_; }
@@ -149,6 +159,7 @@ class HeldTool {
   void stopReturn();
   engine::ActionPtr wayHome() const;
   void snapHome();
+  void sendAlongHome(engine::Vec2 home) const;
 
   ToolRow row_;
   engine::Node* tool_ = nullptr;
@@ -161,6 +172,8 @@ class HeldTool {
   std::function<bool()> pickIf_, releaseIf_;
   engine::Vec2 pickedAt_{};  // where the thumb (or the tool without one) stood at the pick
   std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
+  std::function<engine::Vec2(engine::Vec2)> keepsTo_;
+  std::vector<std::pair<engine::Node*, std::optional<int>>> along_;  // carried along, their z
   LoopSound loop_;
   int stage_ = 0;
 };

@@ -213,4 +213,16 @@ void HintHand::pointAt(engine::Vec2 at) {
 void HintHand::reveal() { if (hand_) hand_->setVisible(true); }
 void HintHand::conceal() { if (hand_) hand_->setVisible(false); }
 
+// ---- stopped, its look left as it is ----
+
+void HintHand::stop() {
+  if (hand_) hand_->stopAllActions();
+}
+
+void HintHand::stopAt(engine::Vec2 at) {
+  if (!hand_) return;
+  hand_->stopAllActions();
+  hand_->setPosition(at);
+}
+
 }  // namespace common

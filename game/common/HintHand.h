@@ -138,6 +138,12 @@ class HintHand {
   void reveal();  // shown where it stands
   void conceal();
 
+  // ---- stopped, its look left as it is (where park also fades it out) ----
+  // Its motions stopped where it stands, or with it moved to `at` (the arrangement's hand, waiting
+  // at the next thing's pick until its hint runs again).
+  void stop();
+  void stopAt(engine::Vec2 at);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

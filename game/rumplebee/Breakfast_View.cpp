@@ -49,11 +49,11 @@ const B::TouchRow B::kTouchRows[] = {
     toolCarry(&B::cup_tool_, &B::cup_state),
     on(&B::spoon_state, SpoonHeld, Moved, &B::tiltEmptySpoon),
     toolCarry(&B::spoon_tool_, &B::spoon_state),
-    on(&B::spoon_state, SpoonLoaded, Moved, &B::carryLoadedSpoon),
+    toolCarry(&B::loaded_spoon_, &B::spoon_state),
     toolRelease(&B::milk_tool_, &B::milk_state),
     toolRelease(&B::cup_tool_, &B::cup_state),
     toolRelease(&B::spoon_tool_, &B::spoon_state),
-    on(&B::spoon_state, SpoonLoaded, Ended, &B::restLoadedSpoon),
+    toolRelease(&B::loaded_spoon_, &B::spoon_state),
 };
 
 engine::Scene* Breakfast_View::createScene() {
@@ -107,6 +107,8 @@ void Breakfast_View::sparkle(const char* plist, bool praise) {
 
 // The cup waits from the pour on, the spoon from the drink on, nothing while the touches are
 // locked; the cup is carried with its back, the spoon loaded at the dish. A pick hides the hint.
+// Once loaded, the spoon is held again: it follows every move, wherever the touch began, and let
+// go it rests beside the dish, still loaded (its state kept).
 void Breakfast_View::bindTools() {
   milk_tool_.bind(heldRow(MilkWaits, kMilkAt), milk);
   milk_tool_.arrivesAt({cup_front}, [this](int) { pourMilk(); });
@@ -123,6 +125,11 @@ void Breakfast_View::bindTools() {
     showStates();
     spoon->setTexture("spoon_on_table.png");
   });
+  common::ToolRow loaded = heldRow(SpoonHeld, kLoadedSpoonRests);
+  loaded.backBy = 0;
+  loaded_spoon_.bind(loaded, spoon);
+  loaded_spoon_.arrivesAt({mouth_hit}, [this](int) { eatSpoonful(); });
+  loaded_spoon_.onRelease([this] { spoon->setTexture("spoon1.png"); });
   for (common::HeldTool* tool : {&milk_tool_, &cup_tool_, &spoon_tool_}) {
     tool->pickIf([this] { return !touch_lock; });
     tool->onPick([this] {
@@ -235,13 +242,6 @@ void Breakfast_View::loadSpoon() {
   spoon->setTexture("spoon1.png");
 }
 
-// Once loaded, the spoon follows every move, wherever the touch began.
-void Breakfast_View::carryLoadedSpoon(Vec2 point) {
-  spoon->setLocalZOrder(kCarriedZ);
-  spoon->setPosition(point);
-  if (meets(spoon, mouth_hit)) eatSpoonful();
-}
-
 // A spoonful eaten; after the last the sparkle, then bedtime.
 void Breakfast_View::eatSpoonful() {
   ++feeding_count;
@@ -276,12 +276,4 @@ void Breakfast_View::feed() {
 void Breakfast_View::change_story(float) {
   engine::Director::instance().replaceScene(Boy_BedRoom_View_last::createScene(),
                                             engine::Transition::none());
-}
-
-// ---- releases ----
-
-// A loaded spoon let go rests beside the dish, still loaded.
-void Breakfast_View::restLoadedSpoon(Vec2) {
-  spoon->runAction(moveTo(0.1f, kLoadedSpoonRests));
-  spoon->setTexture("spoon1.png");
 }

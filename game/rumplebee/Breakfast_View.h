@@ -51,8 +51,6 @@ class Breakfast_View : public RumplebeeStory {
   // ---- touches ----
   void tiltEmptySpoon(engine::Vec2 point);
   void loadSpoon();
-  void carryLoadedSpoon(engine::Vec2 point);
-  void restLoadedSpoon(engine::Vec2 point);
 
   void pourMilk();
   engine::ActionPtr pourTimeline();
@@ -68,6 +66,7 @@ class Breakfast_View : public RumplebeeStory {
   int cup_state = CupNotYet;
   int spoon_state = SpoonNotYet;
   common::HeldTool milk_tool_, cup_tool_, spoon_tool_;
+  common::HeldTool loaded_spoon_;  // the spoon again, once loaded
 
   engine::Sprite* background = nullptr;
   engine::SkeletonNode* mom = nullptr;

@@ -334,18 +334,13 @@ void arrangment_view::boyPlays(int track, const char* animation) {
   boy->setTimeScale(0.5f);
 }
 
-void arrangment_view::parkHand(Vec2 at) {
-  hintHand()->stopAllActions();
-  hintHand()->setPosition(at);
-}
-
 void arrangment_view::hintPath(const HintRow& path, std::optional<float> showAfter) {
   next_hint = &path;
   if (showAfter) scheduleOnce(ENGINE_SEL(arrangment_view::Pointer_movement), *showAfter);
 }
 
 void arrangment_view::restartHint(const HintRow& path, std::optional<float> showAfter) {
-  hintHand()->stopAllActions();
+  hint_.stop();
   hintPath(path, showAfter);
 }
 
@@ -391,7 +386,7 @@ void arrangment_view::pickAtFloors(Group& group, std::span<ItemSet> sets, Vec2 p
 // The copy shown in the floor sprite's stead (it waits where the floor sprite lies).
 void arrangment_view::takeThing(ItemSet& set, const Vec2* handAt, Holding what) {
   playOnce("Button_Drop_Sound.mp3");
-  if (handAt) parkHand(*handAt);
+  if (handAt) hint_.stopAt(*handAt);
   set.carried->setVisible(true);
   set.floor->setVisible(false);
   showState(set.floor, Group::Held);
@@ -442,7 +437,7 @@ void arrangment_view::returnThings(Group& group, std::span<ItemSet> sets, const 
 void arrangment_view::pickToy(Vec2 point) {
   const int i = toys_.pickFirstAt(point);
   if (i < 0) return;
-  parkHand(kToyHint.to);
+  hint_.stopAt(kToyHint.to);
   unschedule(ENGINE_SEL(arrangment_view::toy_scale));
   // Only the pulses stop: a toy flying back keeps its flight and the state it brings home.
   for (int j = 1; j <= kToys; ++j) {
@@ -581,7 +576,7 @@ void arrangment_view::returnBunting(Vec2) { returnThings(buntings_, buntings, kB
 void arrangment_view::pickClothes(Vec2 point) {
   clothes_.pickAt(point, [this](size_t k) {
     playOnce("Button_Drop_Sound.mp3");
-    if (k == kPants) parkHand(kPantsHand);
+    if (k == kPants) hint_.stopAt(kPantsHand);
     showState(clothes_[k].node, Group::Held);
     holding = Clothes;
   });

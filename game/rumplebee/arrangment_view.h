@@ -181,7 +181,6 @@ class arrangment_view : public RumplebeeStory {
   void stepSparkleAt(engine::Vec2 at);
   void boyReaction();
   void boyPlays(int track, const char* animation);  // every track cleared first, at half speed
-  void parkHand(engine::Vec2 at);
   // The hand's next path, shown after a while (none: when something else shows it).
   void hintPath(const common::HintRow& path, std::optional<float> showAfter);
   void restartHint(const common::HintRow& path, std::optional<float> showAfter);  // hand stopped first

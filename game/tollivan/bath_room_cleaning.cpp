@@ -97,7 +97,8 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::tub_state_, TubeHeld, Moved, &B::tubeAtCracks),
     toolCarry(&B::new_plug_, &B::tub_state_),
     on(&B::tub_state_, NewPlugHeld, Moved, &B::plugAtDrain),
-    on(&B::tub_state_, PipeHeld, Moved, &B::fillTub),  // the pipe keeps to the tub's sides itself
+    toolCarry(&B::pipe_, &B::tub_state_),
+    on(&B::tub_state_, PipeHeld, Moved, &B::fillTub),
     toolCarry(&B::sponge_, &B::basin_state_),
     on(&B::basin_state_, SpongeHeld, Moved, &B::wipeFilterDirts),
     toolCarry(&B::remover_, &B::basin_state_),
@@ -199,9 +200,15 @@ void B::bindTubTools() {
                 {}, true, tool_tip);
   bindPlateTool(new_plug_, plateToolRow(NewPlugWaits, kPlugOnPlate), new_plug, nullptr,
                 {812.17f, 56.40f}, {680.56f, 285.60f}, always);
-  bindPlateTool(pipe_, plateToolRow(PipeWaits, kPipeHome, "shower_new_1.mp3"), water_pipe,
-                pipe_thumb, {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
-                [this] { water_stream->setVisible(false); });
+  bindPlateTool(pipe_, plateToolRow(PipeWaits, kPipeHome, "shower_new_1.mp3", kShowerTip),
+                water_pipe, pipe_thumb, {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
+                [this] { water_stream->setVisible(false); }, true, tool_tip);
+  pipe_.keepsTo([](Vec2 p) {  // to the tub's sides
+    if (p.y > 459.0f) p.y = 458.0f;
+    if (p.y < 157.0f) p.y = 158.0f;
+    if (p.x < 631.0f) p.x = 630.0f;
+    return p;
+  });
 }
 
 // The basin's filter (the sponge leaves the touch lock as it is) and the tap.

@@ -358,6 +358,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   int tap_state_ = kLocked;
   int floor_state_ = kLocked;
   int germ_count = 0, liquid_count = 0, scrub_count = 0, crack_count = 0;
+  std::array<bool, 5> germ_taken{};  // germs[1..4] tapped away (their opacity shows kTaken)
   int sponge_count = 0, remover_count = 0;
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 

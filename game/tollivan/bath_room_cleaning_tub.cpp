@@ -34,8 +34,9 @@ void B::pullOldPlug(Vec2 p) {
 void B::tapGerms(Vec2 p) {
   for (int i = 1; i <= 4; ++i) {
     Sprite* germ = germs[i];
-    if (!hits(germ, p) || germ->getOpacity() != kWaiting) continue;
+    if (!hits(germ, p) || germ_taken[i]) continue;
     hideHint();
+    germ_taken[i] = true;
     ++germ_count;
     germ->setScale(1.0f);
     endStage({.marks = {{{germ}, kTaken}},
@@ -204,13 +205,7 @@ void B::seatNewPlug() {
 }
 
 // The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
-void B::fillTub(Vec2 p) {
-  Vec2 at = p;
-  if (at.y > 459.0f) at.y = 458.0f;
-  if (at.y < 157.0f) at.y = 158.0f;
-  if (at.x < 631.0f) at.x = 630.0f;
-  water_pipe->setPosition(at);
-  tool_tip->setPosition(p + kShowerTip);
+void B::fillTub(Vec2) {
   tool_tip->setScale(0.7f);
   if (!meets(tool_tip, tub_bg) || clean_water->getScale() >= 1.0f) return;
   water_stream->setVisible(true);

@@ -157,8 +157,6 @@ inline common::LaterMember praiseLater(float delay) {
   return {ENGINE_SEL(common::FramedActivity::appreciate_sound), delay};
 }
 
-inline engine::ActionPtr easedHome(Vec2 to) { return easeBackInOut(moveTo(0.5f, to)); }
-
 inline engine::ActionPtr soundNow(const char* file) {
   return call([file] { playOnce(file); });
 }

@@ -50,13 +50,16 @@ void dinner_time::bindServingTools() {
   });
 }
 
-// Each turn's thing, tapped (the spoon loaded with soup), is carried to the mouth; let go, it goes
-// home (a glass with its juice) and the turn's hint shows again.
+// Each turn's thing, tapped (the spoon loaded with soup), is carried to the mouth above the table
+// (a glass with its juice along, under it); let go, it goes home and the turn's hint shows again.
 void dinner_time::bindFeeders() {
   for (int n = 0; n < kTurnCount; ++n) {
     const Turn& t = kTurns[n];
     common::HeldTool& tool = this->*kFeeders[n];
-    tool.bind(plateToolRow(t.waits, t.home), feedingThing(t));
+    common::ToolRow row = plateToolRow(t.waits, t.home);
+    row.carriedZ = 10;
+    tool.bind(row, feedingThing(t));
+    if (kCourseRows[t.course].withJuice) tool.carriesAlong(juice_fills[seatOf(t)], 9);
     tool.onPick([this, &t] {
       if (const char* loaded = kCourseRows[t.course].loaded) feedingThing(t)->setTexture(loaded);
       lockTouches();
@@ -64,7 +67,6 @@ void dinner_time::bindFeeders() {
     });
     tool.onRelease([this, &t] {
       pathHintAfter(t.returnHintFrom, t.returnHintTo, 0.5f);
-      if (kCourseRows[t.course].withJuice) juice_fills[seatOf(t)]->runAction(easedHome(t.home));
       touchManageAfter(0.6f);
     });
   }
@@ -248,15 +250,10 @@ void dinner_time::drinkJuice(const Turn& t, Sprite* glass) {
 }
 
 // The thing carried to the mouth (a glass with its juice); at the mouth, the turn's end.
-void dinner_time::feed(int turn, Vec2 p) {
+void dinner_time::feed(int turn, Vec2) {
   const Turn& t = kTurns[turn];
   Sprite* thing = feedingThing(t);
   Sprite* juice = kCourseRows[t.course].withJuice ? juice_fills[seatOf(t)] : nullptr;
-  thing->setLocalZOrder(10);
-  if (juice) {
-    juice->setPosition(p);
-    juice->setLocalZOrder(9);
-  }
   if (!hits(thing, t.mouth[0]) && !hits(thing, t.mouth[1])) return;
   thing->setPosition(t.feedAt);
   if (juice) juice->setPosition(t.feedAt);

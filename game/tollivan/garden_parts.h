@@ -23,6 +23,7 @@ constexpr Vec2 kShovelAt{895.10f, 246.0f};
 constexpr Vec2 kRollerBack{903.21f, 277.2f};
 constexpr Vec2 kForkAt{947.38f, 226.8f};
 constexpr Vec2 kSeedBagAt{906.817f, 132.0f};
+constexpr Vec2 kSeedBagHome{890.592f, 132.0f};  // where a let-go bag glides back to
 constexpr Vec2 kTrowelTapHint[2] = {{830.197f, 211.2f}, {791.437f, 211.2f}};
 
 constexpr Vec2 kTrowelWork[5] = {

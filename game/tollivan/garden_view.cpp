@@ -65,12 +65,13 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     toolCarry(&G::loaded_shovel_, &G::stone_state_),
     on(&G::stone_state_, LoadedShovelHeld, Moved, &G::shovelAtPits),
     toolCarry(&G::roller_, &G::roller_state_),
-    on(&G::roller_state_, RollerHeld, Moved, &G::rollRoller),
+    on(&G::roller_state_, RollerHeld, Moved, &G::rollPits),
     toolCarry(&G::fork_, &G::roller_state_),
     on(&G::roller_state_, {ForkToStart1, ForkToStart2, ForkToStart3}, Moved, &G::forkToStart),
+    toolCarry(&G::fork_on_rail_, &G::roller_state_),
     on(&G::roller_state_, {Furrowing1, Furrowing2, Furrowing3}, Moved, &G::furrow),
     toolCarry(&G::seed_bag_, &G::seed_state_),
-    on(&G::seed_state_, Sowing, Moved, &G::sowSeeds),
+    on(&G::seed_state_, Sowing, Moved, &G::sow),
     toolCarry(&G::sprinkler1_, &G::seed_state_),
     toolCarry(&G::sprinkler2_, &G::seed_state_),
     toolCarry(&G::plant_trowel_, &G::plant_state_),
@@ -86,9 +87,9 @@ const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(&G::stone_state_, StoneHeld, Ended, &G::releaseStone),
     toolRelease(&G::shovel_, &G::stone_state_),
     toolRelease(&G::loaded_shovel_, &G::stone_state_),
-    on(&G::roller_state_, RollerHeld, Ended, &G::releaseRoller),
+    toolRelease(&G::roller_, &G::roller_state_),
     toolRelease(&G::fork_, &G::roller_state_),
-    on(&G::seed_state_, Sowing, Ended, &G::releaseSeedBag),
+    toolRelease(&G::seed_bag_, &G::seed_state_),
     toolRelease(&G::sprinkler1_, &G::seed_state_),
     toolRelease(&G::sprinkler2_, &G::seed_state_),
     toolRelease(&G::plant_trowel_, &G::plant_state_),
@@ -171,7 +172,7 @@ void garden_view::bindClearingTools() {
                              shovel, nullptr, nullptr);
   loaded_shovel_.onPick([this] {
     for (int k = 0; k < 5; ++k)
-      if (pits[k]->getOpacity() == ItemWaits) pit_rings[k]->setVisible(true);
+      if (!pit_filled[k]) pit_rings[k]->setVisible(true);
     lockTouches();
   });
   loaded_shovel_.onRelease([this] {
@@ -181,18 +182,29 @@ void garden_view::bindClearingTools() {
   });
 }
 
-// The roller waits as its still picture and is carried as its rolling one, its loop first; its
-// release stays the scene's (both pictures swap back at once and glide home together, where a
-// plate tool glides home and swaps at the end). The fork waits on its thumb for each furrow and is
+// The roller waits as its still picture and is carried as its rolling one, its loop first, the
+// still one along; let go, both swap back at once and glide home together (where a plate tool
+// glides home and swaps at the end). The fork waits on its thumb for each furrow and is
 // held until it reaches the furrow's start; a release before it stops its paused loop too (the
 // next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
+// On its rail it is held again, from the state its start hands over, x kept in [56, 1005] and y
+// between the furrow's two values (a point past one jumps to the other).
 void garden_view::bindRollerAndFork() {
-  roller_.bind({.waits = RollerWaits, .loop = "cotton.mp3", .headOffset = kRollerTip,
-                .pickSound = kClick, .pickOrder = common::PickOrder::LoopClickExtras},
+  roller_.bind({.waits = RollerWaits, .home = kRollerBack, .loop = "cotton.mp3",
+                .headOffset = kRollerTip, .pickSound = kClick,
+                .pickOrder = common::PickOrder::LoopClickExtras, .backSound = "return_tool.mp3",
+                .backEases = true, .loopStopsFirst = true},
                roller_rolling, roller, hit_sprite);
+  roller_.carriesAlong(roller);
   roller_.onPick([this] {
     hideHint();
     lockTouches();
+  });
+  roller_.onRelease([this] {
+    releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
+    roller->setVisible(true);
+    roller_rolling->setVisible(false);
+    touchManageAfter(0.6f);
   });
   fork_.bindOnPlate({.waits = ForkWaits1, .stride = 3, .count = 3, .home = kForkAt,
                      .back = ToolReturn::ToPlate, .loop = "brellan_farming.mp3",
@@ -209,14 +221,37 @@ void garden_view::bindRollerAndFork() {
     releaseHint({866.25f, 260.4f}, kReturnTo[fork_.stage()], true);
     touchManageAfter(0.6f);
   });
+  fork_on_rail_.bind({.waits = ForkToStart1, .stride = 3, .count = 3}, fork);
+  fork_on_rail_.keepsTo([this](Vec2 at) {
+    const Furrow& furrow = kFurrows[furrowWaiting()];
+    if (at.x < 57.0f) at.x = 56.0f;
+    if (at.x > 1006.0f) at.x = 1005.0f;
+    if (at.y < furrow.railLow) at.y = furrow.railHigh;
+    if (at.y > furrow.railHigh) at.y = furrow.railLow;
+    return at;
+  });
 }
 
-// The seed bag's loop starts before its click; its release stops every sound first.
+// The seed bag's loop starts before its click; it is carried with its pouring picture along (shown
+// once seeds fall); its release stops every sound first and shows the bag again.
 void garden_view::bindSowingTools() {
-  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .back = ToolReturn::ToPlate, .headOffset = kSeedTip,
-                         .pickSound = kClick, .pickOrder = common::PickOrder::ExtrasLoopClick},
+  seed_bag_.bindOnPlate({.waits = SeedBagWaits, .home = kSeedBagHome, .back = ToolReturn::ToPlate,
+                         .releaseStopsAll = true, .loop = "brellan_pour_seeds.mp3",
+                         .headOffset = kSeedTip, .pickSound = kClick,
+                         .pickOrder = common::PickOrder::ExtrasLoopClick},
                         seed_bag, seed_bag_thumb, tool_plate, hit_sprite);
-  seed_bag_.onPick([this] { seedBagPicked(); });
+  seed_bag_.carriesAlong(seed_bag_pouring);
+  seed_bag_.onPick([this] {
+    hit_sprite->setScale(1.0f);
+    lockTouches();
+  });
+  seed_bag_.onRelease([this] {
+    releaseHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
+    seed_bag->setVisible(true);
+    seed_bag_pouring->setVisible(false);
+    seed_pour_playing = false;
+    touchManageAfter(0.6f);
+  });
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
   static constexpr int kWaits[2] = {Sprinkler1Waits, Sprinkler2Waits};
   static constexpr Vec2 kHintTo[2] = {{429.07f, 274.8f}, {407.437f, 134.4f}};

@@ -204,25 +204,20 @@ class garden_view : public common::TollivanFrame {
   void fillPit(int k);
   void endFilling();
   // ---- roller and furrows ----
-  void rollRoller(engine::Vec2 p);
-  void releaseRoller(engine::Vec2 p);
   void forkToStart(engine::Vec2 p);
   void furrow(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
   void restartForkMark();
-  void rollPits();
+  void rollPits(engine::Vec2 p);
   void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
   void endFurrow(int j);
   common::StageEnd furrowEnd(const Furrow& furrow);
   void furrowBurst(engine::Vec2 at);
   // ---- sowing, watering, time-lapse ----
-  void seedBagPicked();
-  void sowSeeds(engine::Vec2 p);
-  void releaseSeedBag(engine::Vec2 p);
   void openHandle1(engine::Vec2 p);
   void openHandle2(engine::Vec2 p);
-  void sow();
+  void sow(engine::Vec2 p);
   void endSowing();
   void barDownAndEmpty(const char* file = nullptr);
   void placeSprinkler(int n);
@@ -265,9 +260,10 @@ class garden_view : public common::TollivanFrame {
   int plant_state_ = kLocked;
   int garbage_placed = 0;
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
+  std::array<bool, 5> pit_filled{};  // each pit's clay in (its opacity shows ItemHeld)
   bool shovel_scooped = false;
   int rolled_pits = 0;
-  common::LoopSound seed_pour_sound, clock_tick_sound;
+  common::LoopSound clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
   std::array<bool, 21> seed_spot_filled{};
@@ -278,6 +274,7 @@ class garden_view : public common::TollivanFrame {
   common::ToolPlate upper_plate_, lower_plate_;
   common::HeldTool stone_trowel_, shovel_, loaded_shovel_, seed_bag_, plant_trowel_;
   common::HeldTool sprinkler1_, sprinkler2_, fence_piece1_, fence_piece2_, roller_, fork_;
+  common::HeldTool fork_on_rail_;  // the fork again, on its rail
   // ---- what the finger carries to its place: garbage to the bin, stones (fast until loosened)
   // to the trolley, each plant to its hole ----
   common::DragGroup garbage_, stones_, plants_;

@@ -127,7 +127,7 @@ void garden_view::shovelAtTrolley(Vec2) {
 
 void garden_view::shovelAtPits(Vec2) {
   for (int k = 0; k < 5; ++k)
-    if (meets(pits[k], shovel) && pits[k]->getOpacity() == ItemWaits) fillPit(k);
+    if (meets(pits[k], shovel) && !pit_filled[k]) fillPit(k);
   if (pits_filled == 5) endFilling();
 }
 
@@ -222,6 +222,7 @@ void garden_view::scoopClay() {
 
 // A pit filled with the shovel's clay: its sparkle; the shovel waits again 0.7 s later.
 void garden_view::fillPit(int k) {
+  pit_filled[k] = true;
   ++pits_filled;
   shovel->setPosition(kShovelWork[k]);
   pit_rings[k]->setPosition(kFarAway);

@@ -23,25 +23,9 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-// The held roller is its rolling picture; the still one goes along to glide home beside it.
-void garden_view::rollRoller(Vec2 p) {
-  roller->setPosition(p);
-  rollPits();
-}
-
-void garden_view::releaseRoller(Vec2) {
-  releaseHint({760.79f, 205.2f}, {117.18f, 349.2f}, barPercent() == 0.0f);
-  roller_.loop().stop();
-  roller->setVisible(true);
-  roller_rolling->setVisible(false);
-  roller->runAction(eased(0.5f, kRollerBack));
-  roller_rolling->runAction(eased(0.5f, kRollerBack));
-  toolReturned(&roller_state_, RollerWaits);
-}
-
 // The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
 // the roller's with it) until it is flat and goes, with a sparkle and the praise.
-void garden_view::rollPits() {
+void garden_view::rollPits(Vec2) {
   const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
   common::forEachRubbed(
       common::rubSpots(hit_sprite, pits, rolled, nullptr),
@@ -105,15 +89,9 @@ void garden_view::forkToStart(Vec2 p) {
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
 
-// The fork on its rail: x held in [56, 1006], y between the rail's two values; one mark step a move.
+// The fork on its rail (where fork_on_rail_ keeps it): one mark step a move.
 void garden_view::drawFurrow(int j, Vec2 p) {
   const Furrow& furrow = kFurrows[j];
-  Vec2 at = p;
-  if (at.x < 57.0f) at.x = 56.0f;
-  if (at.x > 1006.0f) at.x = 1005.0f;
-  if (at.y < furrow.railLow) at.y = furrow.railHigh;
-  if (at.y > furrow.railHigh) at.y = furrow.railLow;
-  fork->setPosition(at);
   if (fork_dust) {
     fork_dust->setPosition(p + Vec2(-140.0f, -80.0f));
     fork_dust->setVisible(true);
@@ -182,33 +160,9 @@ void garden_view::furrowBurst(Vec2 at) {
 
 // ================================ sowing, watering, time-lapse ================================
 
-void garden_view::seedBagPicked() {
-  hit_sprite->setScale(1.0f);
-  seed_pour_sound.start("brellan_pour_seeds.mp3", true);
-  lockTouches();
-}
-
-void garden_view::sowSeeds(Vec2 p) {
-  seed_bag_pouring->setPosition(p);
-  sow();
-}
-
-void garden_view::releaseSeedBag(Vec2) {
-  releaseHint({849.127f, 105.6f}, {377.69f, 196.8f}, barPercent() == 0.0f);
-  engine::AudioEngine::stopAll();
-  seed_pour_sound.stop();
-  seed_bag->setVisible(true);
-  seed_bag_pouring->setVisible(false);
-  seed_bag_pouring->runAction(eased(0.5f, {890.592f, 132.0f}));
-  seed_pour_playing = false;
-  common::returnToPlate(tool_plate, seed_bag, {890.592f, 132.0f}, seed_bag_thumb);
-  touchManageAfter(0.6f);
-  seed_state_ = SeedBagWaits;
-}
-
-void garden_view::sow() {
+void garden_view::sow(Vec2) {
   if (!seed_pour_playing) {
-    seed_pour_sound.resume();
+    seed_bag_.loop().resume();
     seed_pour_playing = true;
   }
   for (int i = 0; i < 21; ++i) {
@@ -244,7 +198,7 @@ void garden_view::endSowing() {
   endStage({.next = Sprinkler1Waits,
             .state = &seed_state_,
             .hide = {seed_bag_pouring},
-            .loop = &seed_pour_sound,
+            .loop = &seed_bag_.loop(),
             .out = {{{tool_plate}, common::plateOut(kPlateLowOut), 1.5f},
                     {{seed_bag, seed_bag_pouring},
                      sequence(moveTo(0.5f, kSeedBagAt), hide(), delay(0.5f),

@@ -93,7 +93,6 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::basin_state, SendDishWaits, Began, &K::sendDish),
     on(&K::fridge_state, FridgeWaits, Began, &K::tapFridge),
     on(&K::fridge_state, GermsWalk, Began, &K::tapGerm),
-    on(kAnyStep, Began, &K::callBinsAfterGerms),
     on(&K::fridge_state, OldItemWaits, Began, &K::pickOldItem),
     toolPick(&K::fridge_spray_, &K::fridge_clean_state),
     toolPick(&K::fridge_sponge_, &K::fridge_clean_state),

@@ -249,7 +249,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   void sendDish(engine::Vec2 p);
   void tapFridge(engine::Vec2 p);
   void tapGerm(engine::Vec2 p);
-  void callBinsAfterGerms(engine::Vec2 p);
+  void callBins();
   void pickOldItem(engine::Vec2 p);
   void pickFruit(engine::Vec2 p);
   void tapStove(engine::Vec2 p);
@@ -480,8 +480,9 @@ class kitchen_cleaning : public common::TollivanFrame {
   static constexpr int kDishes = 5, kBasinClosed = kDishes + 1;
   int dishes_done = 0;
   int fridge_state = FridgeLocked;
-  // The germs the child has tapped away; past all of them once the bins were called.
-  static constexpr int kGerms = 8, kBinsCalled = kGerms + 1;
+  // The germs the child has tapped away (germs[1..8]), and their count.
+  static constexpr int kGerms = 8;
+  std::array<bool, kGerms + 1> germ_gone{};
   int germs_tapped = 0;
   // The old items, the first of each bin, then the second of each ..., each to its own bin.
   common::DragGroup old_items_;

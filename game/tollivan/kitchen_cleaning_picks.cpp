@@ -1,5 +1,5 @@
 // The kitchen's touch-began picks, stage by stage. A touch makes one pick: each accepted pick ends
-// the touch's rows (the germ tap leaves the eight-germs check after it to run).
+// the touch's rows.
 #include "base/globals.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/kitchen_cleaning.h"
@@ -331,7 +331,8 @@ void K::tapFridge(Vec2 p) {
 void K::tapGerm(Vec2 p) {
   for (int g = 1; g <= kGerms; ++g) {
     Sprite* germ = germs[g];
-    if (!hits(germ, p) || germ->getOpacity() != kGermLive) continue;
+    if (!hits(germ, p) || germ_gone[g]) continue;
+    germ_gone[g] = true;
     ++germs_tapped;
     germ->stopAllActions();
     germ->setVisible(false);
@@ -344,17 +345,17 @@ void K::tapGerm(Vec2 p) {
               .own = [this] { writeLater(&fridge_state, GermsWalk, 0.5f); },
               .later = {{ENGINE_SEL(TollivanFrame::touch_manage), 0.6f},
                         {ENGINE_SEL(K::random_sound), 0.1f}}});
+    if (germs_tapped == kGerms) callBins();
     return;
   }
 }
 
-void K::callBinsAfterGerms(Vec2) {
-  if (germs_tapped != kGerms) return;
+// The last germ gone: the bins come for the old items.
+void K::callBins() {
   hideHint();
   swayHint({462.42f, 543.6f}, {448.0f, 543.6f}, 2.0f);
   // The bins slide in as the plate does, the first with its sound.
-  endStage({.writes = {{&germs_tapped, kBinsCalled}},
-            .loop = &bee_sound,
+  endStage({.loop = &bee_sound,
             .own = [this] { writeLater(&fridge_state, OldItemWaits, 0.5f); },
             .in = {{{bin1_back}, common::plateIn(kBinIn[0]), 1.0f},
                    {{bin1_front}, common::ontoPlate(kBinIn[0]), 1.0f},

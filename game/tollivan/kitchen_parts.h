@@ -49,8 +49,6 @@ constexpr uint8_t kObjectPut = 253;
 // A dish: out of the water (by the basin, or back on the counter), or in it.
 constexpr uint8_t kDishOutOfWater = 255;
 constexpr uint8_t kDishInWater = 254;
-// A germ still to be tapped.
-constexpr uint8_t kGermLive = 255;
 // A fruit out of the panel: ready on the plate, in the hand, put (never read back as state).
 constexpr uint8_t kFruitReady = 254;
 constexpr uint8_t kFruitHeld = 253;

@@ -1,6 +1,7 @@
 // The held tool: its steps, the thumb it swaps with, its rub loop, its arrival and its way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,40 @@ TEST_F(LayerTest, AReleaseStopsItsLoopFirstAndEasesHomeWhenItsRowSays) {
     EXPECT_EQ(tool->getPositionX() > 200.0f, eased) << eased;
     d.seconds(0.5f);
     EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  }
+}
+
+// A tool kept to the scene's rule stands where the rule puts it while its head follows the finger;
+// a node carried along stands at the finger above it and goes home with it, by a Fly's way or a
+// plate tool's. A plate tool whose release stops every sound stops them before its return sound.
+TEST_F(LayerTest, AToolKeptToItsRuleCarriesANodeAlongHome) {
+  for (common::ToolReturn back : {common::ToolReturn::Fly, common::ToolReturn::ToPlate}) {
+    const bool plate = back == common::ToolReturn::ToPlate;
+    SCOPED_TRACE(plate ? "ToPlate" : "Fly");
+    auto* tool = box({100, 100}, 40);
+    auto* head = box({0, 0}, 10);
+    auto* along = box({100, 100}, 40);
+    common::HeldTool held;
+    held.bind({.home = {100, 100}, .back = back, .releaseStopsAll = plate, .headOffset = {0, -50}},
+              tool, nullptr, head);
+    held.keepsTo([](Vec2 p) { return Vec2(p.x, std::min(p.y, 300.0f)); });
+    held.carriesAlong(along, 4);
+    held.carriesAlong(nullptr);  // a node that could not be made is left out
+    int step = 0;
+    ASSERT_TRUE(held.pick(step, {100, 100}));
+    held.carry(step, {200, 500});
+    EXPECT_EQ(tool->getPosition(), Vec2(200, 300));
+    EXPECT_EQ(head->getPosition(), Vec2(200, 450));
+    EXPECT_EQ(along->getPosition(), Vec2(200, 500));
+    EXPECT_EQ(along->getLocalZOrder(), 4);
+    d.clearEvents();
+    held.release(step);
+    const std::vector<engine::TraceEvent> sounds = d.events("sound");
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front().text.rfind("stop-all", 0) == 0, plate);
+    d.seconds(0.6f);
+    EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(along->getPosition(), Vec2(100, 100));
   }
 }
 

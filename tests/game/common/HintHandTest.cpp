@@ -355,4 +355,27 @@ TEST_F(LayerTest, PulsingHandKeepsItsPulseThroughPointAndConceal) {
   EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
 }
 
+// A hand stopped where the scene wants it keeps its look: shown, at its opacity, only still (where
+// park also fades it out); without a hand nothing happens.
+TEST_F(LayerTest, AStoppedHandKeepsItsLookWhereParkFadesIt) {
+  common::HintHand hand;
+  hand.stop();
+  hand.stopAt({1, 1});
+  hand.build(layer);
+  hand.show({0, common::HintKind::Drag, {100, 100}, {300, 100}});
+  d.seconds(0.5f);
+  hand.node()->setOpacity(200);
+  hand.stop();
+  const Vec2 stoppedAt = hand.node()->getPosition();
+  d.seconds(0.3f);
+  EXPECT_EQ(hand.node()->getPosition(), stoppedAt);
+  hand.stopAt({400, 200});
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(400, 200));
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 0u);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getOpacity(), 200);
+  hand.park({10, 10});
+  EXPECT_EQ(hand.node()->getOpacity(), 0);
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ using namespace bathroom;
 // same touch (the pop-up opened, its cracked bulb then waits for its own tap).
 const B::TouchRow B::kTouchRows[] = {
     on(&B::task_, Binning, Began, &B::takeDustPile),
-    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Began, &B::takeTool),
+    toolPick(&B::trayTool_, &B::toolState_),
     on(&B::task_, LampWaits, Began, &B::openLampPopUp),
     on(&B::task_, CrackedBulbOut, Began, &B::knockOutCrackedBulb),
     on(&B::task_, NewBulbIn, Began, &B::takeNewBulb),
@@ -31,7 +31,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::task_, Spraying, Moved, &B::sprayWithCleaner),
     on(&B::task_, NewBulbIn, Moved, &B::fitNewBulb),
     on(&B::task_, Binning, Ended, &B::releasePile),
-    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Ended, &B::releaseTool),
+    toolRelease(&B::trayTool_, &B::toolState_),
     on(&B::task_, NewBulbIn, Ended, &B::releaseNewBulb),
 };
 
@@ -195,6 +195,7 @@ std::array<engine::Node*, 2> B::trayParts(int n) const {
 
 void B::trayToolComes(int n) {
   task_ = n;
+  if (n != DustBin) bindTrayTool(n);
   const ComesRow& row = kComesRows[n - 1];
   tray_.pathStart = row.pathStart;
   tray_.pathEnd = row.pathEnd;
@@ -305,24 +306,31 @@ void B::takeDustPile(Vec2 point) {
   }
 }
 
-void B::takeTool(Vec2 point) {
-  for (const PickRow& row : kPickRows) {
-    if (row.stage != task_) continue;
-    engine::Sprite* tool = toolOf(row.stage);
-    if (!common::hits(tool, point) || tool->getOpacity() != Ready) return;
-    tray_.stopHand();
-    common::playOnce("button_touch.mp3");
-    tool->setOpacity(Held);
-    // A pick during the way home after a release would leave the flight carrying the tool off.
-    tool->stopActionByTag(kReturnFlightTag);
-    // The old loop stops before the new one starts, so no paused loop is left for good.
-    rubSounds_[size_t(row.slot)].start(row.rubSound, true);
-    if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
-      progressBar(row.barMode);
-      barShown_[size_t(row.stage)] = true;
-    }
-    if (const RubbingRow* rubbing = rubbingRow(row.stage)) bindRub(*rubbing);
+// The stage's tool comes in: it waits for the finger from the start of its slide.
+void B::bindTrayTool(int stage) {
+  trayTool_.bind(trayToolRow(stage), toolOf(stage));
+  trayTool_.onPick([this, stage] { trayToolTaken(stage); });
+  trayTool_.onRelease([this, stage] { trayToolLetGo(stage); });
+  setToolState(ToolWaits);
+}
+
+void B::setToolState(int state) {
+  static constexpr int kMarks[] = {Ready, Ready, Held, Finished, Finished};
+  toolState_ = state;
+  trayTool_.node()->setOpacity(uint8_t(kMarks[state]));
+}
+
+void B::trayToolTaken(int stage) {
+  const PickRow& row = pickRow(stage);
+  tray_.stopHand();
+  setToolState(ToolHeld);
+  // The old loop stops before the new one starts, so no paused loop is left for good.
+  rubSounds_[size_t(row.slot)].start(row.rubSound, true);
+  if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
+    progressBar(row.barMode);
+    barShown_[size_t(row.stage)] = true;
   }
+  if (const RubbingRow* rubbing = rubbingRow(row.stage)) bindRub(*rubbing);
 }
 
 void B::openLampPopUp(Vec2 point) {
@@ -397,7 +405,7 @@ void B::rub(Vec2 point) {
   const int stage = task_;
   const RubbingRow& row = *rubbingRow(stage);
   engine::Sprite* tool = toolOf(stage);
-  if (tool->getOpacity() != Held || (row.closes && spiderClosed_)) return;
+  if (toolState_ != ToolHeld) return;
   tray_.stopHand();
   engine::ParticleSystem* effect = effectOf(row.effect);
   const Vec2 before = tool->getPosition();
@@ -415,10 +423,9 @@ void B::rub(Vec2 point) {
     markCleared(stage, k);
     praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : dirt(stage, k)->getPosition());
     if (++done != dirtCount(stage)) return;
-    tool->setOpacity(Finished);
+    setToolState(ToolDone);
     if (row.fillsBar && bar()) bar()->setPercentage(100.0f);
     rub.stop();
-    if (row.closes) spiderClosed_ = true;
     finishRubStage(stage);
   });
 }
@@ -474,7 +481,7 @@ void B::finishMopStage(engine::Sprite* mop) {
 
 void B::sprayWithCleaner(Vec2 point) {
   engine::Sprite* cleaner = toolOf(Cleaner);
-  if (cleaner->getOpacity() != Held || cleanerClosed_) return;
+  if (toolState_ != ToolHeld) return;
   const Vec2 before = cleaner->getPosition();
   toolCollider_->setPosition(before + Vec2(-30.0f, 100.0f));
   toolCollider_->setScale(1.0f);
@@ -492,7 +499,7 @@ void B::sprayStain(int k) {
   engine::Sprite* cleaner = toolOf(Cleaner);
   engine::Sprite* s = dirt(Cleaner, k);
   if (perfumeMist_) perfumeMist_->setVisible(true);
-  cleaner->setOpacity(Finished);
+  setToolState(ToolSpraying);
   s->stopAllActions();
   arrow(k)->setVisible(false);
   ++doneCounts_[Cleaner];
@@ -523,7 +530,7 @@ void B::sprayStain(int k) {
                               if (perfumeMist_) perfumeMist_->setVisible(false);
                               cleaner->runAction(sequence(moveTo(0.3f, tray_.pathStart),
                                                           sound("toolls_goesOut.mp3")));
-                              if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
+                              setToolState(doneCounts_[Cleaner] <= 3 ? ToolWaits : ToolDone);
                             })));
 }
 
@@ -550,8 +557,7 @@ common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
           .out = {{{cleaner},
                    sequence(moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
                    1.2f,
-                   true}},
-          .own = [this] { cleanerClosed_ = true; }};
+                   true}}};
 }
 
 void B::fitNewBulb(Vec2 point) {
@@ -621,22 +627,15 @@ engine::ParticleSystem* B::effectOf(int effect) const {
   return effect == DustCloud ? dustCloud_ : effect == NetSparkle ? netSparkle_ : nullptr;
 }
 
-void B::releaseTool(Vec2) {
-  const int stage = task_;
-  engine::Sprite* tool = toolOf(stage);
-  if (tool->getOpacity() != Held) return;
-  tool->setOpacity(Ready);
-  for (const ReleaseRow& row : kReleaseRows) {
-    if (row.stage != stage) continue;
-    if (row.stopsRunning) tool->stopAllActions();
-    if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
-    // Every rub loop stops at the release; the next pick starts a fresh one.
-    rubSounds_[size_t(row.slot)].stop();
-    tool->runAction(flyHome([this, stage, arrows = row.showsArrows] {
-      if (arrows) showUnfinishedArrows(stage);
-    }));
-    return;
-  }
+void B::trayToolLetGo(int stage) {
+  const ReleaseRow& row = releaseRow(stage);
+  setToolState(ToolWaits);
+  if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
+  // Every rub loop stops at the release; the next pick starts a fresh one.
+  rubSounds_[size_t(row.slot)].stop();
+  trayTool_.node()->runAction(flyHome([this, stage, arrows = row.showsArrows] {
+    if (arrows) showUnfinishedArrows(stage);
+  }));
 }
 
 void B::showUnfinishedArrows(int stage) {

@@ -48,7 +48,6 @@ bool B::init() {
   buildRoom();
   runAction(common::delayed(kToolsFirstAfter, call([this] { toolsComes(DustBin); })));
   buildTrayNodes();
-  pickedPile_ = 1;
   touchRows_ = kTouchRows;
   cancelReleases_ = true;
   listenToTouchesAndKeys();
@@ -208,7 +207,8 @@ void B::trayToolComes(int n) {
                                   engine::Sprite* s = dirt(n, k);
                                   tray_.showArrow(k, s->getPosition() + Vec2(0, row.arrowOffsetY));
                                   if (!row.dirtPulses) continue;
-                                  s->setOpacity(Ready);
+                                  piles_.add(s, kPilePlaces[size_t(k - 1)]);
+                                  showPile(size_t(k - 1));
                                   s->runAction(pulseForever(0.95f));
                                 }
                                 handRun();
@@ -292,18 +292,15 @@ void B::update(float) {
 // ---- touch began ----
 
 void B::takeDustPile(Vec2 point) {
-  for (int k = 1; k <= 5; ++k) {
-    engine::Sprite* p = pile(k);
-    if (!common::hits(p, point) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
-    common::playOnce("button_touch.mp3");
-    pickedPile_ = k;
-    p->setOpacity(Held);
-    p->stopAllActions();  // its pulse, or its way home after a release
-    tray_.stopHand();
-    if (k == 5) p->setScale(0.7f);
-    arrow(k)->setVisible(false);
-    return;
-  }
+  const int i = piles_.pickFirstAt(point);
+  if (i < 0) return;
+  engine::Sprite* p = pile(i + 1);
+  common::playOnce("button_touch.mp3");
+  showPile(size_t(i));
+  p->stopAllActions();  // its pulse, or its way home after a release
+  tray_.stopHand();
+  if (i + 1 == 5) p->setScale(0.7f);
+  arrow(i + 1)->setVisible(false);
 }
 
 // The stage's tool comes in: it waits for the finger from the start of its slide.
@@ -377,14 +374,16 @@ void B::takeNewBulb(Vec2 point) {
 // ---- touch moved ----
 
 void B::dragPile(Vec2 point) {
-  engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
-  p->setPosition(point + Vec2(0, kPileHeldAbove));
-  if (!common::meets(p, toolCollider_)) return;
+  piles_.follow(point + Vec2(0, kPileHeldAbove), toolCollider_,
+                [this](size_t i) { binPile(int(i) + 1); });
+}
+
+void B::binPile(int k) {
+  engine::Sprite* p = pile(k);
   ++binnedPiles_;
-  markCleared(DustBin, pickedPile_);
+  markCleared(DustBin, k);
   p->setPosition(kBinnedAt);
-  p->setOpacity(Finished);
+  showPile(size_t(k - 1));
   common::playOnce("item_dust.mp3");
   p->runAction(rotateTo(0.3f, 720.0f));
   p->runAction(
@@ -608,19 +607,26 @@ engine::ActionPtr B::flyHome(std::function<void()> arrived) {
 }
 
 void B::releasePile(Vec2) {
-  engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
-  p->setOpacity(Ready);
-  p->stopAllActions();
-  const int k = pickedPile_;
-  engine::ActionPtr flight =
-      sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
-                 common::playOnce("tool_fly_back.mp3");
-                 p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
-                 arrow(k)->setVisible(true);
-               }));
-  flight->setTag(kReturnFlightTag);
-  p->runAction(std::move(flight));
+  piles_.releaseHeld([this](size_t i) {
+    const int k = int(i) + 1;
+    engine::Sprite* p = pile(k);
+    showPile(i);
+    p->stopAllActions();
+    engine::ActionPtr flight =
+        sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[i])), call([this, p, k] {
+                   common::playOnce("tool_fly_back.mp3");
+                   p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
+                   arrow(k)->setVisible(true);
+                 }));
+    flight->setTag(kReturnFlightTag);
+    p->runAction(std::move(flight));
+  });
+}
+
+// Waiting, held, binned.
+void B::showPile(size_t i) {
+  static constexpr int kMarks[] = {Ready, Held, Finished, Finished};
+  pile(int(i) + 1)->setOpacity(uint8_t(kMarks[piles_[i].state]));
 }
 
 engine::ParticleSystem* B::effectOf(int effect) const {

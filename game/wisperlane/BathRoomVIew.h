@@ -8,15 +8,16 @@
 // choice panels. The fourth choice brings the coin overlay's Next in.
 //
 // A touch answers the room's task (`task_`, the rows' state). The tray tool in hand is a
-// `common::HeldTool` over `toolState_`, its opacity written from that state. Within the rest,
-// state still lives in the nodes' opacity: piles 255 ready, 254 held, 253 finished, 250 waiting,
-// 251 not reached yet (the cracked bulb); change items 251 locked, 250 choosable, 249 while a
+// `common::HeldTool` over `toolState_`, the dust piles a `common::DragGroup`, their opacity
+// written from those states. Within the rest, state still lives in the nodes' opacity: 255 ready,
+// 254 held, 253 finished, 251 not reached yet (the cracked bulb); change items 251 locked, 250 choosable, 249 while a
 // panel is open. A binned pile or a cleaned patch is kept in `cleared_`.
 #include <array>
 #include <functional>
 #include <string>
 
 #include "common/ActivityLayer.h"
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/HintHand.h"
 #include "common/Particles.h"
@@ -183,6 +184,8 @@ class BathRoomVIew : public common::ActivityLayer {
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
   engine::ActionPtr lampPopUpCloses();
   void releasePile(engine::Vec2);
+  void binPile(int k);
+  void showPile(size_t i);  // its opacity from its state in the group
   void trayToolLetGo(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
   void releaseNewBulb(engine::Vec2);
@@ -214,7 +217,7 @@ class BathRoomVIew : public common::ActivityLayer {
   int task_ = Binning;
   common::HeldTool trayTool_;  // the tool of the stage under way, bound as it comes
   int toolState_ = NoTool;
-  int pickedPile_ = 1;
+  common::DragGroup piles_;  // the dust piles, each added as the bin comes in
   int binnedPiles_ = 0;
   int panelGuard_ = 0;
   std::array<int, 4> panelOpen_{};

@@ -165,6 +165,11 @@ inline common::ToolRow trayToolRow(int stage) {
           .releaseStopsActions = releaseRow(stage).stopsRunning, .pickStopsReturn = true,
           .pickSound = "button_touch.mp3", .backSound = nullptr};
 }
+// The new bulb, taken off its tray (the tray left in sight): its loop before the click.
+inline constexpr common::ToolRow kNewBulbRow{
+    .waits = BathRoomVIew::ToolWaits, .back = common::ToolReturn::Stays, .pickStopsReturn = true,
+    .pickSound = "button_touch.mp3", .pickOrder = common::PickOrder::ExtrasClickLoop,
+    .backSound = nullptr, .thumbStays = true};
 // Its rub: each dirt the collider meets gives way by kRubStep, waking the stage's loop, and goes
 // at kCleanBelow or less.
 constexpr common::RubRow rubOf(const RubbingRow& row) {

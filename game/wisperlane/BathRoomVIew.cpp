@@ -24,7 +24,6 @@ const B::TouchRow B::kTouchRows[] = {
     toolPick(&B::trayTool_, &B::toolState_),
     on(&B::task_, LampWaits, Began, &B::openLampPopUp),
     on(&B::task_, CrackedBulbOut, Began, &B::knockOutCrackedBulb),
-    on(&B::task_, NewBulbIn, Began, &B::takeNewBulb),
     on(&B::task_, Restyling, Began, &B::openOrChoosePanel),
     on(&B::task_, Binning, Moved, &B::dragPile),
     on(&B::task_, {Mopping, Scrubbing, Dusting, Webbing}, Moved, &B::rub),
@@ -32,7 +31,6 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::task_, NewBulbIn, Moved, &B::fitNewBulb),
     on(&B::task_, Binning, Ended, &B::releasePile),
     toolRelease(&B::trayTool_, &B::toolState_),
-    on(&B::task_, NewBulbIn, Ended, &B::releaseNewBulb),
 };
 
 engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
@@ -218,6 +216,7 @@ void B::trayToolComes(int n) {
 
 void B::newBulbComes(int) {
   task_ = NewBulbIn;
+  bindNewBulb();
   tray_.pathStart = {522.82f, 138.0f};
   tray_.pathEnd = {535.44f, 469.2f};
   lampCollider_->setPosition(kSocketAt);
@@ -317,6 +316,28 @@ void B::setToolState(int state) {
   trayTool_.node()->setOpacity(uint8_t(kMarks[state]));
 }
 
+// Shown as it is taken off its tray, hidden and the tray full again once it is home.
+void B::bindNewBulb() {
+  engine::Sprite* bulb = entry(NewBulb);
+  trayTool_.bind(kNewBulbRow, bulb, entry(BulbTray));
+  trayTool_.onPick([this] {
+    tray_.stopHand();
+    rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
+    setToolState(ToolHeld);
+    entry(BulbTray)->setOpacity(0);
+  });
+  trayTool_.onRelease([this, bulb] {
+    setToolState(ToolWaits);
+    rubSounds_[BrushSound].stop();
+    bulb->runAction(flyHome([this, bulb] {
+      handAction(1);
+      bulb->setVisible(false);
+      entry(BulbTray)->setOpacity(Ready);
+    }));
+  });
+  setToolState(ToolWaits);
+}
+
 void B::trayToolTaken(int stage) {
   const PickRow& row = pickRow(stage);
   tray_.stopHand();
@@ -357,18 +378,6 @@ void B::knockOutCrackedBulb(Vec2 point) {
                              if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
                            }),
                            delay(0.8f), call([this] { toolsComes(LampRepair); })));
-}
-
-void B::takeNewBulb(Vec2 point) {
-  engine::Sprite* bulb = entry(NewBulb);
-  if (!common::hits(entry(BulbTray), point) || bulb->getOpacity() != Ready) return;
-  tray_.stopHand();
-  bulb->stopActionByTag(kReturnFlightTag);
-  rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
-  common::playOnce("button_touch.mp3");
-  bulb->setOpacity(Held);
-  bulb->setVisible(true);
-  entry(BulbTray)->setOpacity(0);
 }
 
 // ---- touch moved ----
@@ -561,14 +570,14 @@ common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
 
 void B::fitNewBulb(Vec2 point) {
   engine::Sprite* bulb = entry(NewBulb);
-  if (bulb->getOpacity() != Held) return;
+  if (toolState_ != ToolHeld) return;
   tray_.stopHand();
   bulb->setPosition(point);
   if (!common::meets(bulb, lampCollider_)) return;
   bulb->setPosition(kBulbInAt);
   task_ = Shopping;
+  setToolState(ToolDone);
   endStage({.writes = {{&MoneyStoryVar, 1}},
-            .marks = {{{bulb}, Finished}},
             .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)}, {{popUp_}, lampPopUpCloses()}},
             // its click before the brush's loop ends, then the lamp lit with its praise
             .own = [this] {
@@ -647,16 +656,4 @@ void B::trayToolLetGo(int stage) {
 void B::showUnfinishedArrows(int stage) {
   for (int k = 1; k <= dirtCount(stage); ++k)
     if (!cleared(stage, k)) arrow(k)->setVisible(true);
-}
-
-void B::releaseNewBulb(Vec2) {
-  engine::Sprite* bulb = entry(NewBulb);
-  if (bulb->getOpacity() != Held) return;
-  bulb->setOpacity(Ready);
-  rubSounds_[BrushSound].stop();
-  bulb->runAction(flyHome([this, bulb] {
-    handAction(1);
-    bulb->setVisible(false);
-    entry(BulbTray)->setOpacity(Ready);
-  }));
 }

@@ -52,7 +52,7 @@ class BathRoomVIew : public common::ActivityLayer {
   };
   // The opacity marks of what the child takes and carries (piles, tools, dirt, the bulbs).
   enum Mark : int { Ready = 255, Held = 254, Finished = 253, NotReached = 251, Waiting = 250 };
-  // The tray tool's state (mop to spider tool), shown by its opacity: waiting Ready, held Held,
+  // The tray tool's state (mop to spider tool, then the new bulb), shown by its opacity: waiting Ready, held Held,
   // spraying a stain (the cleaner, out of the finger's reach) and done Finished.
   enum ToolState : int { NoTool, ToolWaits, ToolHeld, ToolSpraying, ToolDone };
   // The opacity marks of the change items and the bought ones, a set of their own.
@@ -163,7 +163,7 @@ class BathRoomVIew : public common::ActivityLayer {
   void trayToolTaken(int stage);
   void openLampPopUp(engine::Vec2 point);
   void knockOutCrackedBulb(engine::Vec2 point);
-  void takeNewBulb(engine::Vec2 point);
+  void bindNewBulb();
   void openOrChoosePanel(engine::Vec2 point);
   void openPanel(int panel);
   void chooseThumb(int panel, int n);
@@ -188,7 +188,6 @@ class BathRoomVIew : public common::ActivityLayer {
   void showPile(size_t i);  // its opacity from its state in the group
   void trayToolLetGo(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
-  void releaseNewBulb(engine::Vec2);
   // Whether a dust pile (stage 1) or a patch of a stage's dirt is binned or cleaned.
   bool cleared(int stage, int k) const;
   void markCleared(int stage, int k);
@@ -215,7 +214,7 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::ParticleSystem* choiceSparkle_ = nullptr;
 
   int task_ = Binning;
-  common::HeldTool trayTool_;  // the tool of the stage under way, bound as it comes
+  common::HeldTool trayTool_;  // the tool of the stage under way (or the new bulb), bound as it comes
   int toolState_ = NoTool;
   common::DragGroup piles_;  // the dust piles, each added as the bin comes in
   int binnedPiles_ = 0;

@@ -23,7 +23,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::task_, Binning, Began, &B::takeDustPile),
     toolPick(&B::trayTool_, &B::toolState_),
     on(&B::task_, LampWaits, Began, &B::openLampPopUp),
-    on(&B::task_, CrackedBulbOut, Began, &B::knockOutCrackedBulb),
+    on(&B::crackedBulb_, Ready, Began, &B::knockOutCrackedBulb),
     on(&B::task_, Restyling, Began, &B::openOrChoosePanel),
     on(&B::task_, Binning, Moved, &B::dragPile),
     on(&B::task_, {Mopping, Scrubbing, Dusting, Webbing}, Moved, &B::rub),
@@ -280,8 +280,7 @@ void B::update(float) {
   praiseAt(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
   runAction(common::delayed(0.5f, call([this] {
-                              for (int panel = 0; panel < 4; ++panel)
-                                changeItem(panel)->setOpacity(Choosable);
+                              showChoices(Choosable);
                               toolsComes(Restyle);
                             })));
   polling_ = false;
@@ -352,7 +351,7 @@ void B::trayToolTaken(int stage) {
 }
 
 void B::openLampPopUp(Vec2 point) {
-  if (!common::hits(lampCollider_, point) || lampCollider_->getOpacity() != Ready) return;
+  if (!common::hits(lampCollider_, point)) return;
   tapHand_.conceal();
   task_ = CrackedBulbOut;
   popUp_->setPosition({0.0f, 0.0f});
@@ -360,14 +359,19 @@ void B::openLampPopUp(Vec2 point) {
       delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
       spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")), delay(0.5f), call([this] {
         tapHand_.pointAt(kCrackedHintAt);
-        entry(CrackedBulb)->setOpacity(Ready);
+        markCrackedBulb(Ready);
       })));
+}
+
+void B::markCrackedBulb(int mark) {
+  crackedBulb_ = mark;
+  entry(CrackedBulb)->setOpacity(uint8_t(mark));
 }
 
 void B::knockOutCrackedBulb(Vec2 point) {
   engine::Sprite* bulb = entry(CrackedBulb);
-  if (!common::hits(bulb, point) || bulb->getOpacity() != Ready) return;
-  bulb->setOpacity(Held);
+  if (!common::hits(bulb, point)) return;
+  markCrackedBulb(Held);
   tapHand_.conceal();
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();

@@ -8,10 +8,11 @@
 // choice panels. The fourth choice brings the coin overlay's Next in.
 //
 // A touch answers the room's task (`task_`, the rows' state). The tray tool in hand is a
-// `common::HeldTool` over `toolState_`, the dust piles a `common::DragGroup`, their opacity
-// written from those states. Within the rest, state still lives in the nodes' opacity: 255 ready,
-// 254 held, 253 finished, 251 not reached yet (the cracked bulb); change items 251 locked, 250 choosable, 249 while a
-// panel is open. A binned pile or a cleaned patch is kept in `cleared_`.
+// `common::HeldTool` over `toolState_`, the dust piles a `common::DragGroup`; the cracked bulb and
+// the change items keep a state of their own (`crackedBulb_`, `choices_`). Each node's opacity is
+// written from its state and never read back (255 ready, 254 held, 253 finished, 250 waiting, 251
+// not reached yet; the change items 251 locked, 250 choosable, 249 while a panel is open). A
+// binned pile or a cleaned patch is kept in `cleared_`, and its node turned by a degree.
 #include <array>
 #include <functional>
 #include <string>
@@ -162,9 +163,11 @@ class BathRoomVIew : public common::ActivityLayer {
   void setToolState(int state);  // the state, and the tool's opacity that shows it
   void trayToolTaken(int stage);
   void openLampPopUp(engine::Vec2 point);
+  void markCrackedBulb(int mark);  // its state, and its opacity that shows it
   void knockOutCrackedBulb(engine::Vec2 point);
   void bindNewBulb();
   void openOrChoosePanel(engine::Vec2 point);
+  void showChoices(int mark);  // the change items' state, and their opacity that shows it
   void openPanel(int panel);
   void chooseThumb(int panel, int n);
   void panelReady(int panel);
@@ -218,6 +221,8 @@ class BathRoomVIew : public common::ActivityLayer {
   int toolState_ = NoTool;
   common::DragGroup piles_;  // the dust piles, each added as the bin comes in
   int binnedPiles_ = 0;
+  int crackedBulb_ = NotReached;  // Ready once the pop-up is open, Held once knocked out
+  int choices_ = Locked;          // the change items: Choosable after the payment, PanelOpen
   int panelGuard_ = 0;
   std::array<int, 4> panelOpen_{};
   std::array<int, 4> panelHinted_{};

@@ -8,6 +8,7 @@
 
 #include "common/Actions.h"
 #include "common/AssetNames.h"
+#include "common/HeldTool.h"
 #include "common/Nodes.h"
 #include "common/Sounds.h"
 #include "wisperlane/BathRoomVIew.h"
@@ -40,7 +41,8 @@ inline constexpr float kPileHeldAbove = 30.0f;
 inline constexpr int kRubStep = 2;
 inline constexpr int kCleanBelow = 5;
 inline constexpr float kReleaseFlight = 0.5f;
-inline constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
+inline constexpr int kReturnFlightTag = common::kToolReturnTag;  // a released thing's way home;
+                                                                 // a new pick stops it
 inline constexpr int kOverlayZ = 10;
 inline constexpr int kBurstZ = 100;
 
@@ -114,8 +116,7 @@ inline constexpr PickRow kPickRows[] = {
 // ---- the rubbing stages ----
 enum Effect { NoEffect, DustCloud, NetSparkle };
 // A rubbing stage: its collider and effect from the tool, the bar's step, where its sparkle
-// stands, its rub loop, and whether its end fills the bar (the mop's does not) and closes the
-// stage to further rubs (the spider tool's).
+// stands, its rub loop, and whether its end fills the bar (the mop's does not).
 struct RubbingRow {
   int stage;
   Vec2 colliderOffset;
@@ -125,7 +126,6 @@ struct RubbingRow {
   bool sparkleAtArrow;
   int slot;
   bool fillsBar = true;
-  bool closes = false;
 };
 // clang-format off
 inline constexpr RubbingRow kRubbingRows[] = {
@@ -136,7 +136,7 @@ inline constexpr RubbingRow kRubbingRows[] = {
     {BathRoomVIew::Duster, {10.0f, 50.0f}, DustCloud, {20.0f, 30.0f}, 0.2f, false,
      BathRoomVIew::ClothSound},
     {BathRoomVIew::SpiderTool, {90.0f, 90.0f}, NetSparkle, {110.0f, 70.0f}, 0.4f, false,
-     BathRoomVIew::ClothSound, true, true},
+     BathRoomVIew::ClothSound},
 };
 // clang-format on
 // A held tool let go: whether what it runs stops (the mop's and the cleaner's; the others let a
@@ -156,6 +156,20 @@ inline constexpr ReleaseRow kReleaseRows[] = {
     {BathRoomVIew::Duster, false, DustCloud, BathRoomVIew::ClothSound, true},
     {BathRoomVIew::SpiderTool, false, NetSparkle, BathRoomVIew::ClothSound, true},
 };
+inline const ReleaseRow& releaseRow(int stage) { return kReleaseRows[stage - BathRoomVIew::Mop]; }
+inline const PickRow& pickRow(int stage) { return kPickRows[stage - BathRoomVIew::Mop]; }
+// The tool of a stage as the finger holds it: picked with the click (a way home under way
+// stopped), let go where it stands for the room's own flight home.
+inline common::ToolRow trayToolRow(int stage) {
+  return {.waits = BathRoomVIew::ToolWaits, .back = common::ToolReturn::Stays,
+          .releaseStopsActions = releaseRow(stage).stopsRunning, .pickStopsReturn = true,
+          .pickSound = "button_touch.mp3", .backSound = nullptr};
+}
+// The new bulb, taken off its tray (the tray left in sight): its loop before the click.
+inline constexpr common::ToolRow kNewBulbRow{
+    .waits = BathRoomVIew::ToolWaits, .back = common::ToolReturn::Stays, .pickStopsReturn = true,
+    .pickSound = "button_touch.mp3", .pickOrder = common::PickOrder::ExtrasClickLoop,
+    .backSound = nullptr, .thumbStays = true};
 // Its rub: each dirt the collider meets gives way by kRubStep, waking the stage's loop, and goes
 // at kCleanBelow or less.
 constexpr common::RubRow rubOf(const RubbingRow& row) {

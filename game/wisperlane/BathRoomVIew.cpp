@@ -21,18 +21,16 @@ using namespace bathroom;
 // same touch (the pop-up opened, its cracked bulb then waits for its own tap).
 const B::TouchRow B::kTouchRows[] = {
     on(&B::task_, Binning, Began, &B::takeDustPile),
-    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Began, &B::takeTool),
+    toolPick(&B::trayTool_, &B::toolState_),
     on(&B::task_, LampWaits, Began, &B::openLampPopUp),
-    on(&B::task_, CrackedBulbOut, Began, &B::knockOutCrackedBulb),
-    on(&B::task_, NewBulbIn, Began, &B::takeNewBulb),
+    on(&B::crackedBulb_, Ready, Began, &B::knockOutCrackedBulb),
     on(&B::task_, Restyling, Began, &B::openOrChoosePanel),
     on(&B::task_, Binning, Moved, &B::dragPile),
     on(&B::task_, {Mopping, Scrubbing, Dusting, Webbing}, Moved, &B::rub),
     on(&B::task_, Spraying, Moved, &B::sprayWithCleaner),
     on(&B::task_, NewBulbIn, Moved, &B::fitNewBulb),
     on(&B::task_, Binning, Ended, &B::releasePile),
-    on(&B::task_, {Mopping, Scrubbing, Spraying, Dusting, Webbing}, Ended, &B::releaseTool),
-    on(&B::task_, NewBulbIn, Ended, &B::releaseNewBulb),
+    toolRelease(&B::trayTool_, &B::toolState_),
 };
 
 engine::Scene* B::createScene() { return common::makeActivityScene<B>(); }
@@ -48,7 +46,6 @@ bool B::init() {
   buildRoom();
   runAction(common::delayed(kToolsFirstAfter, call([this] { toolsComes(DustBin); })));
   buildTrayNodes();
-  pickedPile_ = 1;
   touchRows_ = kTouchRows;
   cancelReleases_ = true;
   listenToTouchesAndKeys();
@@ -195,6 +192,7 @@ std::array<engine::Node*, 2> B::trayParts(int n) const {
 
 void B::trayToolComes(int n) {
   task_ = n;
+  if (n != DustBin) bindTrayTool(n);
   const ComesRow& row = kComesRows[n - 1];
   tray_.pathStart = row.pathStart;
   tray_.pathEnd = row.pathEnd;
@@ -207,7 +205,8 @@ void B::trayToolComes(int n) {
                                   engine::Sprite* s = dirt(n, k);
                                   tray_.showArrow(k, s->getPosition() + Vec2(0, row.arrowOffsetY));
                                   if (!row.dirtPulses) continue;
-                                  s->setOpacity(Ready);
+                                  piles_.add(s, kPilePlaces[size_t(k - 1)]);
+                                  showPile(size_t(k - 1));
                                   s->runAction(pulseForever(0.95f));
                                 }
                                 handRun();
@@ -217,6 +216,7 @@ void B::trayToolComes(int n) {
 
 void B::newBulbComes(int) {
   task_ = NewBulbIn;
+  bindNewBulb();
   tray_.pathStart = {522.82f, 138.0f};
   tray_.pathEnd = {535.44f, 469.2f};
   lampCollider_->setPosition(kSocketAt);
@@ -280,8 +280,7 @@ void B::update(float) {
   praiseAt(kBoughtSparkleAt);
   for (int e : {Buy2, Buy4, Buy5}) entry(e)->setVisible(true);
   runAction(common::delayed(0.5f, call([this] {
-                              for (int panel = 0; panel < 4; ++panel)
-                                changeItem(panel)->setOpacity(Choosable);
+                              showChoices(Choosable);
                               toolsComes(Restyle);
                             })));
   polling_ = false;
@@ -291,42 +290,68 @@ void B::update(float) {
 // ---- touch began ----
 
 void B::takeDustPile(Vec2 point) {
-  for (int k = 1; k <= 5; ++k) {
-    engine::Sprite* p = pile(k);
-    if (!common::hits(p, point) || p->getOpacity() != Ready || cleared(DustBin, k)) continue;
-    common::playOnce("button_touch.mp3");
-    pickedPile_ = k;
-    p->setOpacity(Held);
-    p->stopAllActions();  // its pulse, or its way home after a release
-    tray_.stopHand();
-    if (k == 5) p->setScale(0.7f);
-    arrow(k)->setVisible(false);
-    return;
-  }
+  const int i = piles_.pickFirstAt(point);
+  if (i < 0) return;
+  engine::Sprite* p = pile(i + 1);
+  common::playOnce("button_touch.mp3");
+  showPile(size_t(i));
+  p->stopAllActions();  // its pulse, or its way home after a release
+  tray_.stopHand();
+  if (i + 1 == 5) p->setScale(0.7f);
+  arrow(i + 1)->setVisible(false);
 }
 
-void B::takeTool(Vec2 point) {
-  for (const PickRow& row : kPickRows) {
-    if (row.stage != task_) continue;
-    engine::Sprite* tool = toolOf(row.stage);
-    if (!common::hits(tool, point) || tool->getOpacity() != Ready) return;
+// The stage's tool comes in: it waits for the finger from the start of its slide.
+void B::bindTrayTool(int stage) {
+  trayTool_.bind(trayToolRow(stage), toolOf(stage));
+  trayTool_.onPick([this, stage] { trayToolTaken(stage); });
+  trayTool_.onRelease([this, stage] { trayToolLetGo(stage); });
+  setToolState(ToolWaits);
+}
+
+void B::setToolState(int state) {
+  static constexpr int kMarks[] = {Ready, Ready, Held, Finished, Finished};
+  toolState_ = state;
+  trayTool_.node()->setOpacity(uint8_t(kMarks[state]));
+}
+
+// Shown as it is taken off its tray, hidden and the tray full again once it is home.
+void B::bindNewBulb() {
+  engine::Sprite* bulb = entry(NewBulb);
+  trayTool_.bind(kNewBulbRow, bulb, entry(BulbTray));
+  trayTool_.onPick([this] {
     tray_.stopHand();
-    common::playOnce("button_touch.mp3");
-    tool->setOpacity(Held);
-    // A pick during the way home after a release would leave the flight carrying the tool off.
-    tool->stopActionByTag(kReturnFlightTag);
-    // The old loop stops before the new one starts, so no paused loop is left for good.
-    rubSounds_[size_t(row.slot)].start(row.rubSound, true);
-    if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
-      progressBar(row.barMode);
-      barShown_[size_t(row.stage)] = true;
-    }
-    if (const RubbingRow* rubbing = rubbingRow(row.stage)) bindRub(*rubbing);
+    rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
+    setToolState(ToolHeld);
+    entry(BulbTray)->setOpacity(0);
+  });
+  trayTool_.onRelease([this, bulb] {
+    setToolState(ToolWaits);
+    rubSounds_[BrushSound].stop();
+    bulb->runAction(flyHome([this, bulb] {
+      handAction(1);
+      bulb->setVisible(false);
+      entry(BulbTray)->setOpacity(Ready);
+    }));
+  });
+  setToolState(ToolWaits);
+}
+
+void B::trayToolTaken(int stage) {
+  const PickRow& row = pickRow(stage);
+  tray_.stopHand();
+  setToolState(ToolHeld);
+  // The old loop stops before the new one starts, so no paused loop is left for good.
+  rubSounds_[size_t(row.slot)].start(row.rubSound, true);
+  if (row.barMode != NoBar && !barShown_[size_t(row.stage)]) {
+    progressBar(row.barMode);
+    barShown_[size_t(row.stage)] = true;
   }
+  if (const RubbingRow* rubbing = rubbingRow(row.stage)) bindRub(*rubbing);
 }
 
 void B::openLampPopUp(Vec2 point) {
-  if (!common::hits(lampCollider_, point) || lampCollider_->getOpacity() != Ready) return;
+  if (!common::hits(lampCollider_, point)) return;
   tapHand_.conceal();
   task_ = CrackedBulbOut;
   popUp_->setPosition({0.0f, 0.0f});
@@ -334,14 +359,19 @@ void B::openLampPopUp(Vec2 point) {
       delay(0.1f), call([this] { entry(Dimmer)->runAction(fadeTo(0.5f, 255)); }), delay(0.4f),
       spawn(scaleTo(0.7f, 1.0f), sound("pop_up_open.mp3")), delay(0.5f), call([this] {
         tapHand_.pointAt(kCrackedHintAt);
-        entry(CrackedBulb)->setOpacity(Ready);
+        markCrackedBulb(Ready);
       })));
+}
+
+void B::markCrackedBulb(int mark) {
+  crackedBulb_ = mark;
+  entry(CrackedBulb)->setOpacity(uint8_t(mark));
 }
 
 void B::knockOutCrackedBulb(Vec2 point) {
   engine::Sprite* bulb = entry(CrackedBulb);
-  if (!common::hits(bulb, point) || bulb->getOpacity() != Ready) return;
-  bulb->setOpacity(Held);
+  if (!common::hits(bulb, point)) return;
+  markCrackedBulb(Held);
   tapHand_.conceal();
   common::playOnce("bulb.mp3");
   const Vec2 at = bulb->getPosition();
@@ -354,29 +384,19 @@ void B::knockOutCrackedBulb(Vec2 point) {
                            delay(0.8f), call([this] { toolsComes(LampRepair); })));
 }
 
-void B::takeNewBulb(Vec2 point) {
-  engine::Sprite* bulb = entry(NewBulb);
-  if (!common::hits(entry(BulbTray), point) || bulb->getOpacity() != Ready) return;
-  tray_.stopHand();
-  bulb->stopActionByTag(kReturnFlightTag);
-  rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
-  common::playOnce("button_touch.mp3");
-  bulb->setOpacity(Held);
-  bulb->setVisible(true);
-  entry(BulbTray)->setOpacity(0);
-}
-
 // ---- touch moved ----
 
 void B::dragPile(Vec2 point) {
-  engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
-  p->setPosition(point + Vec2(0, kPileHeldAbove));
-  if (!common::meets(p, toolCollider_)) return;
+  piles_.follow(point + Vec2(0, kPileHeldAbove), toolCollider_,
+                [this](size_t i) { binPile(int(i) + 1); });
+}
+
+void B::binPile(int k) {
+  engine::Sprite* p = pile(k);
   ++binnedPiles_;
-  markCleared(DustBin, pickedPile_);
+  markCleared(DustBin, k);
   p->setPosition(kBinnedAt);
-  p->setOpacity(Finished);
+  showPile(size_t(k - 1));
   common::playOnce("item_dust.mp3");
   p->runAction(rotateTo(0.3f, 720.0f));
   p->runAction(
@@ -397,7 +417,7 @@ void B::rub(Vec2 point) {
   const int stage = task_;
   const RubbingRow& row = *rubbingRow(stage);
   engine::Sprite* tool = toolOf(stage);
-  if (tool->getOpacity() != Held || (row.closes && spiderClosed_)) return;
+  if (toolState_ != ToolHeld) return;
   tray_.stopHand();
   engine::ParticleSystem* effect = effectOf(row.effect);
   const Vec2 before = tool->getPosition();
@@ -415,10 +435,9 @@ void B::rub(Vec2 point) {
     markCleared(stage, k);
     praiseAt(row.sparkleAtArrow ? arrow(k)->getPosition() : dirt(stage, k)->getPosition());
     if (++done != dirtCount(stage)) return;
-    tool->setOpacity(Finished);
+    setToolState(ToolDone);
     if (row.fillsBar && bar()) bar()->setPercentage(100.0f);
     rub.stop();
-    if (row.closes) spiderClosed_ = true;
     finishRubStage(stage);
   });
 }
@@ -474,7 +493,7 @@ void B::finishMopStage(engine::Sprite* mop) {
 
 void B::sprayWithCleaner(Vec2 point) {
   engine::Sprite* cleaner = toolOf(Cleaner);
-  if (cleaner->getOpacity() != Held || cleanerClosed_) return;
+  if (toolState_ != ToolHeld) return;
   const Vec2 before = cleaner->getPosition();
   toolCollider_->setPosition(before + Vec2(-30.0f, 100.0f));
   toolCollider_->setScale(1.0f);
@@ -492,7 +511,7 @@ void B::sprayStain(int k) {
   engine::Sprite* cleaner = toolOf(Cleaner);
   engine::Sprite* s = dirt(Cleaner, k);
   if (perfumeMist_) perfumeMist_->setVisible(true);
-  cleaner->setOpacity(Finished);
+  setToolState(ToolSpraying);
   s->stopAllActions();
   arrow(k)->setVisible(false);
   ++doneCounts_[Cleaner];
@@ -523,7 +542,7 @@ void B::sprayStain(int k) {
                               if (perfumeMist_) perfumeMist_->setVisible(false);
                               cleaner->runAction(sequence(moveTo(0.3f, tray_.pathStart),
                                                           sound("toolls_goesOut.mp3")));
-                              if (doneCounts_[Cleaner] <= 3) cleaner->setOpacity(Ready);
+                              setToolState(doneCounts_[Cleaner] <= 3 ? ToolWaits : ToolDone);
                             })));
 }
 
@@ -550,20 +569,19 @@ common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
           .out = {{{cleaner},
                    sequence(moveTo(0.3f, tray_.pathStart), sound("tool_fly_back.mp3")),
                    1.2f,
-                   true}},
-          .own = [this] { cleanerClosed_ = true; }};
+                   true}}};
 }
 
 void B::fitNewBulb(Vec2 point) {
   engine::Sprite* bulb = entry(NewBulb);
-  if (bulb->getOpacity() != Held) return;
+  if (toolState_ != ToolHeld) return;
   tray_.stopHand();
   bulb->setPosition(point);
   if (!common::meets(bulb, lampCollider_)) return;
   bulb->setPosition(kBulbInAt);
   task_ = Shopping;
+  setToolState(ToolDone);
   endStage({.writes = {{&MoneyStoryVar, 1}},
-            .marks = {{{bulb}, Finished}},
             .out = {{{bulb}, jumpTo(0.5f, kBulbInAt, 10.0f, 1)}, {{popUp_}, lampPopUpCloses()}},
             // its click before the brush's loop ends, then the lamp lit with its praise
             .own = [this] {
@@ -602,56 +620,44 @@ engine::ActionPtr B::flyHome(std::function<void()> arrived) {
 }
 
 void B::releasePile(Vec2) {
-  engine::Sprite* p = pile(pickedPile_);
-  if (p->getOpacity() != Held || cleared(DustBin, pickedPile_)) return;
-  p->setOpacity(Ready);
-  p->stopAllActions();
-  const int k = pickedPile_;
-  engine::ActionPtr flight =
-      sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[size_t(k - 1)])), call([this, p, k] {
-                 common::playOnce("tool_fly_back.mp3");
-                 p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
-                 arrow(k)->setVisible(true);
-               }));
-  flight->setTag(kReturnFlightTag);
-  p->runAction(std::move(flight));
+  piles_.releaseHeld([this](size_t i) {
+    const int k = int(i) + 1;
+    engine::Sprite* p = pile(k);
+    showPile(i);
+    p->stopAllActions();
+    engine::ActionPtr flight =
+        sequence(easeBackInOut(moveTo(0.3f, kPilePlaces[i])), call([this, p, k] {
+                   common::playOnce("tool_fly_back.mp3");
+                   p->runAction(repeatForever(sequence(scaleTo(0.3f, 0.95f), scaleTo(0.3f, 1.0f))));
+                   arrow(k)->setVisible(true);
+                 }));
+    flight->setTag(kReturnFlightTag);
+    p->runAction(std::move(flight));
+  });
+}
+
+// Waiting, held, binned.
+void B::showPile(size_t i) {
+  static constexpr int kMarks[] = {Ready, Held, Finished, Finished};
+  pile(int(i) + 1)->setOpacity(uint8_t(kMarks[piles_[i].state]));
 }
 
 engine::ParticleSystem* B::effectOf(int effect) const {
   return effect == DustCloud ? dustCloud_ : effect == NetSparkle ? netSparkle_ : nullptr;
 }
 
-void B::releaseTool(Vec2) {
-  const int stage = task_;
-  engine::Sprite* tool = toolOf(stage);
-  if (tool->getOpacity() != Held) return;
-  tool->setOpacity(Ready);
-  for (const ReleaseRow& row : kReleaseRows) {
-    if (row.stage != stage) continue;
-    if (row.stopsRunning) tool->stopAllActions();
-    if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
-    // Every rub loop stops at the release; the next pick starts a fresh one.
-    rubSounds_[size_t(row.slot)].stop();
-    tool->runAction(flyHome([this, stage, arrows = row.showsArrows] {
-      if (arrows) showUnfinishedArrows(stage);
-    }));
-    return;
-  }
+void B::trayToolLetGo(int stage) {
+  const ReleaseRow& row = releaseRow(stage);
+  setToolState(ToolWaits);
+  if (engine::ParticleSystem* effect = effectOf(row.effect)) effect->setVisible(false);
+  // Every rub loop stops at the release; the next pick starts a fresh one.
+  rubSounds_[size_t(row.slot)].stop();
+  trayTool_.node()->runAction(flyHome([this, stage, arrows = row.showsArrows] {
+    if (arrows) showUnfinishedArrows(stage);
+  }));
 }
 
 void B::showUnfinishedArrows(int stage) {
   for (int k = 1; k <= dirtCount(stage); ++k)
     if (!cleared(stage, k)) arrow(k)->setVisible(true);
-}
-
-void B::releaseNewBulb(Vec2) {
-  engine::Sprite* bulb = entry(NewBulb);
-  if (bulb->getOpacity() != Held) return;
-  bulb->setOpacity(Ready);
-  rubSounds_[BrushSound].stop();
-  bulb->runAction(flyHome([this, bulb] {
-    handAction(1);
-    bulb->setVisible(false);
-    entry(BulbTray)->setOpacity(Ready);
-  }));
 }

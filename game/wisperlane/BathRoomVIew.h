@@ -7,15 +7,19 @@
 // back in the room the bought items stand on the shelf and four things can be restyled from their
 // choice panels. The fourth choice brings the coin overlay's Next in.
 //
-// A touch answers the room's task (`task_`, the rows' state). Within it, state still lives in the
-// nodes' opacity: tools and piles 255 ready, 254 held, 253 finished, 250 waiting, 251 not reached
-// yet (the cracked bulb); change items 251 locked, 250 choosable, 249 while a panel is open. A
-// binned pile or a cleaned patch is kept in `cleared_`.
+// A touch answers the room's task (`task_`, the rows' state). The tray tool in hand is a
+// `common::HeldTool` over `toolState_`, the dust piles a `common::DragGroup`; the cracked bulb and
+// the change items keep a state of their own (`crackedBulb_`, `choices_`). Each node's opacity is
+// written from its state and never read back (255 ready, 254 held, 253 finished, 250 waiting, 251
+// not reached yet; the change items 251 locked, 250 choosable, 249 while a panel is open). A
+// binned pile or a cleaned patch is kept in `cleared_`, and its node turned by a degree.
 #include <array>
 #include <functional>
 #include <string>
 
 #include "common/ActivityLayer.h"
+#include "common/DragGroup.h"
+#include "common/HeldTool.h"
 #include "common/HintHand.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
@@ -49,6 +53,9 @@ class BathRoomVIew : public common::ActivityLayer {
   };
   // The opacity marks of what the child takes and carries (piles, tools, dirt, the bulbs).
   enum Mark : int { Ready = 255, Held = 254, Finished = 253, NotReached = 251, Waiting = 250 };
+  // The tray tool's state (mop to spider tool, then the new bulb), shown by its opacity: waiting Ready, held Held,
+  // spraying a stain (the cleaner, out of the finger's reach) and done Finished.
+  enum ToolState : int { NoTool, ToolWaits, ToolHeld, ToolSpraying, ToolDone };
   // The opacity marks of the change items and the bought ones, a set of their own.
   enum ChoiceMark : int { Locked = 251, Choosable = 250, PanelOpen = 249 };
   // Node table entries (the families are numbered from a base).
@@ -152,11 +159,15 @@ class BathRoomVIew : public common::ActivityLayer {
 
   // ---- touch began ----
   void takeDustPile(engine::Vec2 point);
-  void takeTool(engine::Vec2 point);
+  void bindTrayTool(int stage);
+  void setToolState(int state);  // the state, and the tool's opacity that shows it
+  void trayToolTaken(int stage);
   void openLampPopUp(engine::Vec2 point);
+  void markCrackedBulb(int mark);  // its state, and its opacity that shows it
   void knockOutCrackedBulb(engine::Vec2 point);
-  void takeNewBulb(engine::Vec2 point);
+  void bindNewBulb();
   void openOrChoosePanel(engine::Vec2 point);
+  void showChoices(int mark);  // the change items' state, and their opacity that shows it
   void openPanel(int panel);
   void chooseThumb(int panel, int n);
   void panelReady(int panel);
@@ -176,9 +187,10 @@ class BathRoomVIew : public common::ActivityLayer {
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);
   engine::ActionPtr lampPopUpCloses();
   void releasePile(engine::Vec2);
-  void releaseTool(engine::Vec2);  // the tool of the task's stage
+  void binPile(int k);
+  void showPile(size_t i);  // its opacity from its state in the group
+  void trayToolLetGo(int stage);
   engine::ParticleSystem* effectOf(int effect) const;  // a rubbing tool's particles
-  void releaseNewBulb(engine::Vec2);
   // Whether a dust pile (stage 1) or a patch of a stage's dirt is binned or cleaned.
   bool cleared(int stage, int k) const;
   void markCleared(int stage, int k);
@@ -205,8 +217,12 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::ParticleSystem* choiceSparkle_ = nullptr;
 
   int task_ = Binning;
-  int pickedPile_ = 1;
+  common::HeldTool trayTool_;  // the tool of the stage under way (or the new bulb), bound as it comes
+  int toolState_ = NoTool;
+  common::DragGroup piles_;  // the dust piles, each added as the bin comes in
   int binnedPiles_ = 0;
+  int crackedBulb_ = NotReached;  // Ready once the pop-up is open, Held once knocked out
+  int choices_ = Locked;          // the change items: Choosable after the payment, PanelOpen
   int panelGuard_ = 0;
   std::array<int, 4> panelOpen_{};
   std::array<int, 4> panelHinted_{};
@@ -217,7 +233,5 @@ class BathRoomVIew : public common::ActivityLayer {
   common::RubStage rubStage_;
   std::array<int, 9> doneCounts_{};
   std::array<bool, kEntries> cleared_{};  // by entry: the piles binned, the dirt cleaned
-  bool cleanerClosed_ = false;
-  bool spiderClosed_ = false;
   bool polling_ = false;
 };

@@ -15,14 +15,13 @@ void B::openOrChoosePanel(Vec2 point) {
   if (panelGuard_) return;
   for (int panel = 0; panel < 4; ++panel) {
     engine::Sprite* item = changeItem(panel);
-    if (common::hits(item, point) && item->getOpacity() == Choosable) openPanel(panel);
+    if (common::hits(item, point) && choices_ == Choosable) openPanel(panel);
   }
   for (int panel : kChoosingOrder) {
     if (!panelOpen_[size_t(panel)]) continue;
     for (int n = 1; n <= 5; ++n) {
       engine::Sprite* t = thumb(panel, n);
-      if (panelOpen_[size_t(panel)] && common::hits(t, point) && t->getOpacity() == Ready)
-        chooseThumb(panel, n);
+      if (panelOpen_[size_t(panel)] && common::hits(t, point)) chooseThumb(panel, n);
     }
   }
 }
@@ -31,7 +30,7 @@ void B::openPanel(int panel) {
   const PanelRow& row = kPanels[panel];
   panelGuard_ = 1;
   common::playOnce("button_touch.mp3");
-  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(PanelOpen);
+  showChoices(PanelOpen);
   arrow(row.arrow)->setVisible(false);
   panelOpen_[size_t(panel)] = 1;
   for (int n = 1; n <= 5; ++n) {
@@ -49,6 +48,11 @@ void B::openPanel(int panel) {
     steps.push_back(wobble());
     thumb(panel, n)->runAction(sequence(std::move(steps)));
   }
+}
+
+void B::showChoices(int mark) {
+  choices_ = mark;
+  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(uint8_t(mark));
 }
 
 void B::panelReady(int panel) {
@@ -105,7 +109,7 @@ void B::foldPanel(int panel) {
       steps.push_back(call([this, panel] {
         panelGuard_ = 0;
         thumb(panel, chosenThumb_)->setOpacity(Ready);
-        for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(Choosable);
+        showChoices(Choosable);
         panelOpen_[size_t(panel)] = 0;
       }));
     thumb(panel, n)->runAction(sequence(std::move(steps)));

@@ -121,7 +121,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
     if (head_) head_->setLocalZOrder(*row_.carriedZ);
     tool_->setLocalZOrder(*row_.carriedZ);
   }
-  tool_->setPosition(point);
+  follow(point);
   if (thumb_ && row_.swapsOnCarry) {
     thumb_->setVisible(false);
     tool_->setVisible(true);
@@ -175,7 +175,7 @@ void HeldTool::letGo() {
       tool_->setPosition(row_.home);
     }
   } else if (row_.back == ToolReturn::FlyAndHide) {
-    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, row_.home), hide()};
+    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, home()), hide()};
     if (onHome_) way.push_back(call(onHome_));
     engine::ActionPtr home = sequence(std::move(way));
     home->setTag(kToolReturnTag);
@@ -188,7 +188,7 @@ void HeldTool::letGo() {
   } else if (row_.back == ToolReturn::Stays) {
     // where it was let go, until the scene's onRelease moves it
   } else if (onHome_) {
-    tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
+    tool_->runAction(sequence(moveTo(row_.backSeconds, home()), call(onHome_)));
   } else {
     tool_->runAction(wayHome());
   }
@@ -196,10 +196,22 @@ void HeldTool::letGo() {
   if (onRelease_) onRelease_();
 }
 
+// ---- the nodes a carry takes along ----
+
+void HeldTool::carriesBeside(engine::Node* node, engine::Vec2 from) {
+  if (node) carried_.emplace_back(node, from);
+}
+
+void HeldTool::follow(engine::Vec2 point) {
+  if (!tool_) return;
+  tool_->setPosition(point + row_.carriedFrom);
+  for (const auto& [node, from] : carried_) node->setPosition(tool_->getPosition() + from);
+}
+
 // ---- the way home of a Fly return ----
 
 engine::ActionPtr HeldTool::wayHome() const {
-  engine::ActionPtr move = moveTo(row_.backSeconds, row_.home);
+  engine::ActionPtr move = moveTo(row_.backSeconds, home());
   return row_.backEases ? easeBackInOut(move) : move;
 }
 

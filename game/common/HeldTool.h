@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/Sounds.h"
@@ -78,6 +79,8 @@ struct ToolRow {
   int pickBy = 1;  // the steps a pick moves its state on: -1 for a state that counts down (a mark
                    //   that its node's opacity shows, one below while it is held)
   std::optional<int> carriedZ{};  // the depth each carry raises it to (its head first); none: kept
+  engine::Vec2 carriedFrom{};  // where a carry (or the scene's follow) sets it from the finger
+  bool homeAtPick = false;  // Fly, FlyAndHide: home is where it (or its thumb) stood at the pick
 };
 
 class HeldTool {
@@ -134,6 +137,14 @@ class HeldTool {
   // Let go: home as a release sends it (its sounds, its way back), the step left alone.
   void letGo();
 
+  // ---- the nodes a carry takes along ----
+  // A node that follows the tool at each carry and follow (its dust, a hit sprite at its tip),
+  // `from` the tool, moved after it in the order they were given. A null node is left out.
+  void carriesBeside(engine::Node* node, engine::Vec2 from);
+  // Carried by the scene's own rows (after take): the tool at the finger plus the row's
+  // carriedFrom, the nodes beside it after it.
+  void follow(engine::Vec2 point);
+
   // The stage of the last pick (of the tool held now, while it is held).
   int stage() const { return stage_; }
   engine::Node* node() const { return tool_; }
@@ -148,6 +159,7 @@ class HeldTool {
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
   engine::ActionPtr wayHome() const;
+  engine::Vec2 home() const { return row_.homeAtPick ? pickedAt_ : row_.home; }
   void snapHome();
 
   ToolRow row_;
@@ -161,6 +173,7 @@ class HeldTool {
   std::function<bool()> pickIf_, releaseIf_;
   engine::Vec2 pickedAt_{};  // where the thumb (or the tool without one) stood at the pick
   std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
+  std::vector<std::pair<engine::Node*, engine::Vec2>> carried_;  // carriesBeside, in order
   LoopSound loop_;
   int stage_ = 0;
 };

@@ -127,6 +127,8 @@ bool K::init() {
   buildChangeItems();
   buildBar();
   buildCollider();
+  carryWith(Wiper, {}, dust_, {0, 10});
+  carryWith(Screwer, kScrewTipFrom);
   rubStage_.paceBy(background_);
   bindRub(kWipe, {&dirt_, 1});
   listenToTouchesAndKeys();
@@ -141,7 +143,8 @@ bool K::init() {
 void K::buildTools() {
   for (int t = 1; t <= 5; ++t) {
     addToolThumb(t, kToolHomes[size_t(t - 1)], kThumbPictures[t - 1], 2);
-    if (t == Wiper || t == Screwer) addToolUse(t, kThumbPictures[t - 1]);
+    if (t == Wiper || t == Screwer)
+      addToolUse(t, kThumbPictures[t - 1], 10, t == Wiper ? kWiperAbove : kScrewerFrom);
   }
   toolThumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
   toolThumb(FruitTable)->setLocalZOrder(3);
@@ -303,15 +306,12 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void K::dragScrewer(Vec2 point) {
-  toolUse(Screwer)->setPosition(point + kScrewerFrom);
-  Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
+  heldTool(Screwer).follow(point);
   Tool3_Action();
 }
 
 void K::dragWiper(Vec2 point) {
-  toolUse(Wiper)->setPosition(point + kWiperAbove);
-  if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
-  Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
+  heldTool(Wiper).follow(point);
   Tool2_Action();
 }
 

@@ -124,6 +124,10 @@ bool B::init() {
   buildPopup();
   buildBar();
   buildCollider();
+  carryWith(Spray, kSprayDot, Spray_Particles, kSprayParticlesFrom);
+  carryWith(Hanky, kHankyDot);
+  carryWith(Brush, kBrushDot, Dust_Particles, kDustParticlesFrom);
+  carryWith(Broom, kBroomDot);
   buildChangePanel(kChangeItemPoints, kThumbSpots);
   finishRoom();
   return true;
@@ -156,9 +160,10 @@ void B::buildRoom() {
 }
 
 void B::buildTools() {
+  static constexpr Vec2 kCarriedFrom[kTools] = {{}, kSprayFrom, kHankyFrom, kBrushFrom, kBroomFrom};
   for (int k = 1; k <= kTools; ++k)
     buildTool(k, kToolHomes[size_t(k - 1)], kToolPictures[k - 1],
-              k == Litter ? kDustbinInUse : kToolPictures[k - 1]);
+              k == Litter ? kDustbinInUse : kToolPictures[k - 1], kCarriedFrom[k - 1]);
   Tool_Use_Start = kToolHomes[0];
   Tool_Uses[Broom]->setFlippedX(true);
   Tool_Thumbs[Filling]->setPosition(Tool_Homes[Filling]);
@@ -372,37 +377,28 @@ void B::dragLitter(Vec2 point) {
 }
 
 void B::dragSpray(Vec2 point) {
-  carryUse(Spray, point + kSprayFrom, kSprayDot, Spray_Particles, kSprayParticlesFrom);
+  heldTool(Spray).follow(point);
   Tool2_Action();
 }
 
 void B::dragHanky(Vec2 point) {
-  carryUse(Hanky, point + kHankyFrom, kHankyDot);
+  heldTool(Hanky).follow(point);
   Tool3_Action();
 }
 
 void B::dragBrush(Vec2 point) {
-  carryUse(Brush, point + kBrushFrom, kBrushDot, Dust_Particles, kDustParticlesFrom);
+  heldTool(Brush).follow(point);
   Tool4_Action();
 }
 
 void B::dragBroom(Vec2 point) {
   Collider_Dot->setScaleX(5.0f);
-  carryUse(Broom, point + kBroomFrom, kBroomDot);
+  heldTool(Broom).follow(point);
   Tool5_Action();
 }
 
-// The tool in use stands at `at`; the collider and the tool's particles follow it.
-void B::carryUse(int tool, Vec2 at, Vec2 dotFrom, engine::ParticleSystem* particles,
-                 Vec2 particlesFrom) {
-  engine::Sprite* use = Tool_Uses[size_t(tool)];
-  use->setPosition(at);
-  if (particles) particles->setPosition(use->getPosition() + particlesFrom);
-  Collider_Dot->setPosition(use->getPosition() + dotFrom);
-}
-
 void B::dragBag(Vec2 point) {
-  Tool_Uses[size_t(Filling)]->setPosition(point);
+  heldTool(Filling).follow(point);
   Tool6_Action();
 }
 

@@ -91,8 +91,7 @@ const K::TouchRow K::kTouchRows[] = {
     on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
     on(&K::Is_Busy, Idle, Ended, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
-    on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
-    on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
+    on<K>(&K::Current_Tool, {Wiper, Screwer}, Ended, &K::letGoTool),
     on(kAnyStep, Ended, &K::endHold),
 };
 
@@ -314,13 +313,6 @@ void K::dragWiper(Vec2 point) {
   heldTool(Wiper).follow(point);
   Tool2_Action();
 }
-
-void K::returnWiper(Vec2) {
-  wisperlane::stopAndHide(dust_);
-  heldTool(Wiper).letGo();
-}
-
-void K::returnScrewer(Vec2) { heldTool(Screwer).letGo(); }
 
 // ---- tools, hints, bar ----
 

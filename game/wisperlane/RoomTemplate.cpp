@@ -79,6 +79,7 @@ void RoomTemplate::carryWith(int k, Vec2 dotFrom, engine::ParticleSystem* partic
                              Vec2 particlesFrom) {
   heldTool(k).carriesBeside(particles, particlesFrom);
   heldTool(k).carriesBeside(Collider_Dot, dotFrom);
+  if (particles) heldTool(k).onRelease([particles] { stopAndHide(particles); });
 }
 
 void RoomTemplate::buildBar() {

@@ -89,9 +89,7 @@ const B::TouchRow B::kTouchRows[] = {
     on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
     on(&B::Is_Busy, Idle, Ended, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
-    on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
-    on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
-    on<B>(&B::Current_Tool, {Hanky, Broom, Filling}, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, {Spray, Hanky, Brush, Broom, Filling}, Ended, &B::letGoTool),
     on(kAnyStep, Ended, &B::endHold),
 };
 
@@ -407,18 +405,6 @@ void B::returnLitter(Vec2) {
   piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
                             call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
 }
-
-void B::returnSpray(Vec2) {
-  wisperlane::stopAndHide(Spray_Particles);
-  heldTool(Spray).letGo();
-}
-
-void B::returnBrush(Vec2) {
-  wisperlane::stopAndHide(Dust_Particles);
-  heldTool(Brush).letGo();
-}
-
-void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 
 // ---- task 1: litter into the bin ----
 

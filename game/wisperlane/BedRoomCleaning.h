@@ -175,9 +175,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void dragBroom(engine::Vec2 point);
   void dragBag(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
-  void returnSpray(engine::Vec2 point);
-  void returnBrush(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
 
   void pickLitter(int i);
   void pickToolThumb(int k, engine::Vec2 point);

@@ -69,8 +69,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Moved, &L::dragPotPiece),
     on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
-    on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
-    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
+    on<L>(&L::Current_Tool, {Dust, Cobwebs}, Ended, &L::letGoTool),
     on(kAnyStep, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
@@ -319,14 +318,6 @@ void L::returnLitter(Vec2) {
                               piece->setLocalZOrder(kLitterZ);
                               piece->runAction(litterPulse());
                             })));
-}
-
-void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
-void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
-
-void L::returnHeldTool(engine::ParticleSystem* particles) {
-  wisperlane::stopAndHide(particles);
-  heldTool(Current_Tool).letGo();
 }
 
 void L::returnPiece(Vec2) {

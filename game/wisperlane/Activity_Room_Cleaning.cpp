@@ -105,7 +105,7 @@ const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
     on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
-    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::letGoTool),
     on(kAnyStep, Ended, &A::endHold),
 };
 
@@ -340,11 +340,6 @@ void A::returnToy(Vec2) {
                           t->setLocalZOrder(1);
                           t->runAction(toyPulse());
                         })));
-}
-
-void A::returnHeldTool(Vec2) {
-  wisperlane::stopAndHide(particlesOf(Current_Tool));
-  heldTool(Current_Tool).letGo();
 }
 
 // ---- tools, hints, bar ----

@@ -88,7 +88,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void dragBrush(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
   void returnToy(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
 
   void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);

@@ -121,7 +121,7 @@ void HeldTool::carry(int step, engine::Vec2 point) {
     if (head_) head_->setLocalZOrder(*row_.carriedZ);
     tool_->setLocalZOrder(*row_.carriedZ);
   }
-  tool_->setPosition(keepsTo_ ? keepsTo_(point) : point);
+  follow(point);
   for (const auto& [node, z] : along_) {
     node->setPosition(point);
     if (z) node->setLocalZOrder(*z);
@@ -180,7 +180,7 @@ void HeldTool::letGo() {
       tool_->setPosition(row_.home);
     }
   } else if (row_.back == ToolReturn::FlyAndHide) {
-    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, row_.home), hide()};
+    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, home()), hide()};
     if (onHome_) way.push_back(call(onHome_));
     engine::ActionPtr home = sequence(std::move(way));
     home->setTag(kToolReturnTag);
@@ -193,7 +193,7 @@ void HeldTool::letGo() {
   } else if (row_.back == ToolReturn::Stays) {
     // where it was let go, until the scene's onRelease moves it
   } else if (onHome_) {
-    tool_->runAction(sequence(moveTo(row_.backSeconds, row_.home), call(onHome_)));
+    tool_->runAction(sequence(moveTo(row_.backSeconds, home()), call(onHome_)));
   } else {
     tool_->runAction(wayHome());
     sendAlongHome(row_.home);
@@ -213,8 +213,20 @@ void HeldTool::sendAlongHome(engine::Vec2 home) const {
     node->runAction(row_.back == ToolReturn::ToPlate ? plateSlide(home, 0.5f) : wayHome());
 }
 
+// ---- the nodes a carry takes along ----
+
+void HeldTool::carriesBeside(engine::Node* node, engine::Vec2 from) {
+  if (node) carried_.emplace_back(node, from);
+}
+
+void HeldTool::follow(engine::Vec2 point) {
+  if (!tool_) return;
+  tool_->setPosition((keepsTo_ ? keepsTo_(point) : point) + row_.carriedFrom);
+  for (const auto& [node, from] : carried_) node->setPosition(tool_->getPosition() + from);
+}
+
 engine::ActionPtr HeldTool::wayHome() const {
-  engine::ActionPtr move = moveTo(row_.backSeconds, row_.home);
+  engine::ActionPtr move = moveTo(row_.backSeconds, home());
   return row_.backEases ? easeBackInOut(move) : move;
 }
 

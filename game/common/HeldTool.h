@@ -79,6 +79,8 @@ struct ToolRow {
   int pickBy = 1;  // the steps a pick moves its state on: -1 for a state that counts down (a mark
                    //   that its node's opacity shows, one below while it is held)
   std::optional<int> carriedZ{};  // the depth each carry raises it to (its head first); none: kept
+  engine::Vec2 carriedFrom{};  // where a carry (or the scene's follow) sets it from the finger
+  bool homeAtPick = false;  // Fly, FlyAndHide: home is where it (or its thumb) stood at the pick
 };
 
 class HeldTool {
@@ -143,6 +145,12 @@ class HeldTool {
   // raised to `z` after the tool at each carry when given, and sent home by the tool's own way at
   // a release (a Fly or a plate tool's).
   void carriesAlong(engine::Node* node, std::optional<int> z = {});
+  // A node that follows the tool at each carry and follow (its dust, a hit sprite at its tip),
+  // `from` the tool, moved after it in the order they were given. A null node is left out.
+  void carriesBeside(engine::Node* node, engine::Vec2 from);
+  // Carried by the scene's own rows (after take): the tool at the finger plus the row's
+  // carriedFrom, the nodes beside it after it.
+  void follow(engine::Vec2 point);
 
   // The stage of the last pick (of the tool held now, while it is held).
   int stage() const { return stage_; }
@@ -158,6 +166,7 @@ class HeldTool {
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
   engine::ActionPtr wayHome() const;
+  engine::Vec2 home() const { return row_.homeAtPick ? pickedAt_ : row_.home; }
   void snapHome();
   void sendAlongHome(engine::Vec2 home) const;
 
@@ -174,6 +183,7 @@ class HeldTool {
   std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
   std::function<engine::Vec2(engine::Vec2)> keepsTo_;
   std::vector<std::pair<engine::Node*, std::optional<int>>> along_;  // carried along, their z
+  std::vector<std::pair<engine::Node*, engine::Vec2>> carried_;  // carriesBeside, in order
   LoopSound loop_;
   int stage_ = 0;
 };

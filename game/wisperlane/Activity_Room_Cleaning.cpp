@@ -105,7 +105,7 @@ const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Current_Tool, Duster, Moved, &A::dragDuster),
     on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
-    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::returnHeldTool),
+    on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::letGoTool),
     on(kAnyStep, Ended, &A::endHold),
 };
 
@@ -136,6 +136,8 @@ bool A::init() {
   engine::log("A100000000");
   buildBar();
   buildCollider();
+  for (int t = Sponge; t <= Duster; ++t)
+    carryWith(t, kTools[t - 1].tipAt, particlesOf(t), kTools[t - 1].dustAt);
   engine::log("A1100000000");
   engine::log("A120000000");
   listenToTouchesAndKeys();
@@ -151,7 +153,8 @@ void A::buildTools() {
   for (int t = 1; t <= 4; ++t) addToolThumb(t, kToolHomes[size_t(t - 1)], kTools[t - 1].thumb, 2);
   toolThumb(Duster)->setPosition(kToolHomes[Duster - 1]);
   toolThumb(Duster)->setTag(NotOffered);
-  for (int t = 1; t <= 4; ++t) addToolUse(t, kTools[t - 1].working, 300);
+  for (int t = 1; t <= 4; ++t)
+    addToolUse(t, kTools[t - 1].working, 300, kTools[t - 1].carriedAt);
   Tool_Use_Start = kToolHomes[ToyBox - 1];
 }
 
@@ -317,28 +320,18 @@ void A::dragToy(Vec2 point) {
 }
 
 void A::dragSponge(Vec2 point) {
-  carryTool(point);
+  heldTool(Sponge).follow(point);
   Tool2_Action();
 }
 
 void A::dragBrush(Vec2 point) {
-  carryTool(point);
+  heldTool(Brush).follow(point);
   Tool3_Action();
 }
 
 void A::dragDuster(Vec2 point) {
-  carryTool(point);
+  heldTool(Duster).follow(point);
   Tool4_Action();
-}
-
-// The held tool follows the touch, its dust with it, the collider at its tip.
-void A::carryTool(Vec2 point) {
-  engine::Sprite* w = toolUse(Current_Tool);
-  w->setPosition(point + kTools[Current_Tool - 1].carriedAt);
-  const Vec2 tip = w->getPosition() + kTools[Current_Tool - 1].tipAt;
-  if (engine::ParticleSystem* p = particlesOf(Current_Tool))
-    p->setPosition(w->getPosition() + kTools[Current_Tool - 1].dustAt);
-  Collider_Dot->setPosition(tip);
 }
 
 void A::returnToy(Vec2) {
@@ -347,11 +340,6 @@ void A::returnToy(Vec2) {
                           t->setLocalZOrder(1);
                           t->runAction(toyPulse());
                         })));
-}
-
-void A::returnHeldTool(Vec2) {
-  wisperlane::stopAndHide(particlesOf(Current_Tool));
-  heldTool(Current_Tool).letGo();
 }
 
 // ---- tools, hints, bar ----

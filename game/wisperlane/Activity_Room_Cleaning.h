@@ -87,9 +87,7 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void dragSponge(engine::Vec2 point);
   void dragBrush(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
-  void carryTool(engine::Vec2 point);
   void returnToy(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
 
   void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);

@@ -89,9 +89,7 @@ const B::TouchRow B::kTouchRows[] = {
     on<B>(&B::Current_Tool, Filling, Moved, &B::dragBag),
     on(&B::Is_Busy, Idle, Ended, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
-    on<B>(&B::Current_Tool, Spray, Ended, &B::returnSpray),
-    on<B>(&B::Current_Tool, Brush, Ended, &B::returnBrush),
-    on<B>(&B::Current_Tool, {Hanky, Broom, Filling}, Ended, &B::returnHeldTool),
+    on<B>(&B::Current_Tool, {Spray, Hanky, Brush, Broom, Filling}, Ended, &B::letGoTool),
     on(kAnyStep, Ended, &B::endHold),
 };
 
@@ -124,6 +122,10 @@ bool B::init() {
   buildPopup();
   buildBar();
   buildCollider();
+  carryWith(Spray, kSprayDot, Spray_Particles, kSprayParticlesFrom);
+  carryWith(Hanky, kHankyDot);
+  carryWith(Brush, kBrushDot, Dust_Particles, kDustParticlesFrom);
+  carryWith(Broom, kBroomDot);
   buildChangePanel(kChangeItemPoints, kThumbSpots);
   finishRoom();
   return true;
@@ -156,9 +158,10 @@ void B::buildRoom() {
 }
 
 void B::buildTools() {
+  static constexpr Vec2 kCarriedFrom[kTools] = {{}, kSprayFrom, kHankyFrom, kBrushFrom, kBroomFrom};
   for (int k = 1; k <= kTools; ++k)
     buildTool(k, kToolHomes[size_t(k - 1)], kToolPictures[k - 1],
-              k == Litter ? kDustbinInUse : kToolPictures[k - 1]);
+              k == Litter ? kDustbinInUse : kToolPictures[k - 1], kCarriedFrom[k - 1]);
   Tool_Use_Start = kToolHomes[0];
   Tool_Uses[Broom]->setFlippedX(true);
   Tool_Thumbs[Filling]->setPosition(Tool_Homes[Filling]);
@@ -372,37 +375,28 @@ void B::dragLitter(Vec2 point) {
 }
 
 void B::dragSpray(Vec2 point) {
-  carryUse(Spray, point + kSprayFrom, kSprayDot, Spray_Particles, kSprayParticlesFrom);
+  heldTool(Spray).follow(point);
   Tool2_Action();
 }
 
 void B::dragHanky(Vec2 point) {
-  carryUse(Hanky, point + kHankyFrom, kHankyDot);
+  heldTool(Hanky).follow(point);
   Tool3_Action();
 }
 
 void B::dragBrush(Vec2 point) {
-  carryUse(Brush, point + kBrushFrom, kBrushDot, Dust_Particles, kDustParticlesFrom);
+  heldTool(Brush).follow(point);
   Tool4_Action();
 }
 
 void B::dragBroom(Vec2 point) {
   Collider_Dot->setScaleX(5.0f);
-  carryUse(Broom, point + kBroomFrom, kBroomDot);
+  heldTool(Broom).follow(point);
   Tool5_Action();
 }
 
-// The tool in use stands at `at`; the collider and the tool's particles follow it.
-void B::carryUse(int tool, Vec2 at, Vec2 dotFrom, engine::ParticleSystem* particles,
-                 Vec2 particlesFrom) {
-  engine::Sprite* use = Tool_Uses[size_t(tool)];
-  use->setPosition(at);
-  if (particles) particles->setPosition(use->getPosition() + particlesFrom);
-  Collider_Dot->setPosition(use->getPosition() + dotFrom);
-}
-
 void B::dragBag(Vec2 point) {
-  Tool_Uses[size_t(Filling)]->setPosition(point);
+  heldTool(Filling).follow(point);
   Tool6_Action();
 }
 
@@ -411,18 +405,6 @@ void B::returnLitter(Vec2) {
   piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
                             call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
 }
-
-void B::returnSpray(Vec2) {
-  wisperlane::stopAndHide(Spray_Particles);
-  heldTool(Spray).letGo();
-}
-
-void B::returnBrush(Vec2) {
-  wisperlane::stopAndHide(Dust_Particles);
-  heldTool(Brush).letGo();
-}
-
-void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 
 // ---- task 1: litter into the bin ----
 

@@ -174,12 +174,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void dragBrush(engine::Vec2 point);
   void dragBroom(engine::Vec2 point);
   void dragBag(engine::Vec2 point);
-  void carryUse(int tool, engine::Vec2 at, engine::Vec2 dotFrom,
-                engine::ParticleSystem* particles = nullptr, engine::Vec2 particlesFrom = {});
   void returnLitter(engine::Vec2 point);
-  void returnSpray(engine::Vec2 point);
-  void returnBrush(engine::Vec2 point);
-  void returnHeldTool(engine::Vec2 point);
 
   void pickLitter(int i);
   void pickToolThumb(int k, engine::Vec2 point);

@@ -91,8 +91,7 @@ const K::TouchRow K::kTouchRows[] = {
     on<K>(&K::Current_Tool, Wiper, Moved, &K::dragWiper),
     on(&K::Is_Busy, Idle, Ended, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
-    on<K>(&K::Current_Tool, Wiper, Ended, &K::returnWiper),
-    on<K>(&K::Current_Tool, Screwer, Ended, &K::returnScrewer),
+    on<K>(&K::Current_Tool, {Wiper, Screwer}, Ended, &K::letGoTool),
     on(kAnyStep, Ended, &K::endHold),
 };
 
@@ -127,6 +126,8 @@ bool K::init() {
   buildChangeItems();
   buildBar();
   buildCollider();
+  carryWith(Wiper, {}, dust_, {0, 10});
+  carryWith(Screwer, kScrewTipFrom);
   rubStage_.paceBy(background_);
   bindRub(kWipe, {&dirt_, 1});
   listenToTouchesAndKeys();
@@ -141,7 +142,8 @@ bool K::init() {
 void K::buildTools() {
   for (int t = 1; t <= 5; ++t) {
     addToolThumb(t, kToolHomes[size_t(t - 1)], kThumbPictures[t - 1], 2);
-    if (t == Wiper || t == Screwer) addToolUse(t, kThumbPictures[t - 1]);
+    if (t == Wiper || t == Screwer)
+      addToolUse(t, kThumbPictures[t - 1], 10, t == Wiper ? kWiperAbove : kScrewerFrom);
   }
   toolThumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
   toolThumb(FruitTable)->setLocalZOrder(3);
@@ -303,24 +305,14 @@ void K::tapClothOrDoor(Vec2 point) {
 
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void K::dragScrewer(Vec2 point) {
-  toolUse(Screwer)->setPosition(point + kScrewerFrom);
-  Collider_Dot->setPosition(toolUse(Screwer)->getPosition() + kScrewTipFrom);
+  heldTool(Screwer).follow(point);
   Tool3_Action();
 }
 
 void K::dragWiper(Vec2 point) {
-  toolUse(Wiper)->setPosition(point + kWiperAbove);
-  if (dust_) dust_->setPosition(toolUse(Wiper)->getPosition() + Vec2(0, 10));
-  Collider_Dot->setPosition(toolUse(Wiper)->getPosition());
+  heldTool(Wiper).follow(point);
   Tool2_Action();
 }
-
-void K::returnWiper(Vec2) {
-  wisperlane::stopAndHide(dust_);
-  heldTool(Wiper).letGo();
-}
-
-void K::returnScrewer(Vec2) { heldTool(Screwer).letGo(); }
 
 // ---- tools, hints, bar ----
 

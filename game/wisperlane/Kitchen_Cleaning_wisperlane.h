@@ -96,8 +96,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void tapClothOrDoor(engine::Vec2 point);
   void dragScrewer(engine::Vec2 point);
   void dragWiper(engine::Vec2 point);
-  void returnWiper(engine::Vec2 point);
-  void returnScrewer(engine::Vec2 point);
 
   // A tool thumb tapped: a tap of its own (the fruit table, the oven), or its tool taken, standing
   // this far from the finger, the bar brought in with it (the wiper).

@@ -35,16 +35,16 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Began, &L::rememberTouch),
     on(&L::Is_Busy, Busy, Began, &L::stopTouch),
     on(FloorClothWaits, Began, &L::pickFloorCloth),
-    on(MopWaits, Began, &L::pickMop),
-    on(BottleWaits, Began, &L::pickBottle),
-    on(BrushWaits, Began, &L::pickBrush),
+    toolPick(&L::mop_),
+    toolPick(&L::bottle_),
+    toolPick(&L::brush_),
+    toolPick(&L::gum_),  // before the pop-up's tap, which opens its stage
     on(CrackedBasketWaits, Began, &L::openBasketPopup),
-    on(GumToolWaits, Began, &L::pickGumTool),
     on(MachineDoorWaits, Began, &L::openMachineDoor),
     on(LoadingDrum, Began, &L::pickBasketCloth),
     on(ClothInDrum, Began, &L::closeMachineDoor),
+    toolPick(&L::detergent_),  // before the box's tap, which opens its stage
     on(PowderBoxWaits, Began, &L::openPowderBox),
-    on(DetergentWaits, Began, &L::pickDetergent),
     on(PowderBoxCloses, Began, &L::closePowderBox),
     on(OnSwitchWaits, Began, &L::switchOn),
     on(Washing, Began, &L::switchOff),
@@ -56,24 +56,29 @@ const L::TouchRow L::kTouchRows[] = {
 
     on(kAnyStep, Moved, &L::rememberTouch),
     on(FloorClothHeld, Moved, &L::dragFloorCloth),
+    toolCarry(&L::mop_),
     on(Mopping, Moved, &L::mop),
-    on(BottleHeld, Moved, &L::dragBottle),
+    toolCarry(&L::bottle_),
+    on(BottleHeld, Moved, &L::dropBottle),
+    toolCarry(&L::brush_),
     on(Brushing, Moved, &L::brush),
-    on(GumToolHeld, Moved, &L::dragGumTool),
+    toolCarry(&L::gum_),
+    on(GumToolHeld, Moved, &L::glueCrack),
     on(LoadingDrum, Moved, &L::dragClothToDrum),
-    on(DetergentHeld, Moved, &L::dragDetergent),
+    toolCarry(&L::detergent_),
+    on(DetergentHeld, Moved, &L::pourDetergent),
     on(UnloadingDrum, Moved, &L::dragClothToBasket),
     on(Hanging, Moved, &L::dragClothToLine),
 
     on(kAnyStep, Ended, &L::rememberTouch),
     on(FloorClothHeld, Ended, &L::returnFloorCloth),
-    on(Mopping, Ended, &L::returnMop),
-    on(BottleHeld, Ended, &L::returnBottle),
-    on(Brushing, Ended, &L::returnBrush),
+    toolRelease(&L::mop_),
+    toolRelease(&L::bottle_),
+    toolRelease(&L::brush_),
     on(LoadingDrum, Ended, &L::returnBasketCloth),
-    on(GumToolHeld, Ended, &L::returnGumTool),
+    toolRelease(&L::gum_),
     on(UnloadingDrum, Ended, &L::returnDrumCloth),
-    on(DetergentHeld, Ended, &L::returnDetergent),
+    toolRelease(&L::detergent_),
     on(Hanging, Ended, &L::returnHangingCloth),
 };
 
@@ -94,6 +99,7 @@ bool L::init() {
   buildFloor();
   buildTools();
   buildBasketPopup();
+  bindHeldThings();
   buildChangeItems();
   buildBar();
   finishRoom();
@@ -232,6 +238,65 @@ void L::buildBasketPopup() {
   Mop_Dot->setScale(2.0f);
 }
 
+// The things the child carries to their place: each waits at its stage and is held at the next,
+// taken with the tap sound for its task (the hand hidden, its arrow shown), carried `from` the
+// finger with what goes along, and sent back to where it was picked in `back` s, its hand hint
+// again once home. The detergent waits as its box (the category 1 decoration).
+struct L::HeldThing {
+  common::HeldTool L::*held;
+  engine::Sprite* L::*node;
+  int waits, task, hint;
+  Vec2 from;
+  float back;
+  void (L::*taken)();  // what its pick brings (none: nothing)
+};
+const L::HeldThing L::kHeldThings[] = {
+    {&L::mop_, &L::Mop, MopWaits, MopTask, MopHint, {}, kReturnFlight, &L::Enter_Progress_Bar},
+    {&L::bottle_, &L::Liquid_Bottle, BottleWaits, BottleTask, BottleHint, kBottleAboveFinger,
+     kReturnFlight, &L::showDustbinFront},
+    // the brush jumps home
+    {&L::brush_, &L::Brush, BrushWaits, BrushTask, BrushHint, kBrushFromFinger, 0.0f,
+     &L::Enter_Progress_Bar},
+    {&L::gum_, &L::Gum_Tool, GumToolWaits, GumTask, GumHint, kGumFromFinger, kReturnFlight,
+     nullptr},
+    {&L::detergent_, &L::Detergent_Packet, DetergentWaits, DetergentTask, DetergentHint,
+     kClothAboveFinger, kReturnFlight, nullptr},
+};
+
+void L::bindHeldThings() {
+  for (const HeldThing& thing : kHeldThings) {
+    common::HeldTool& held = this->*thing.held;
+    engine::Sprite* node = this->*thing.node;
+    const bool boxed = thing.held == &L::detergent_;
+    held.bind({.waits = thing.waits,
+               .back = boxed ? common::ToolReturn::FlyAndHide : common::ToolReturn::Fly,
+               .backSeconds = thing.back, .pickSound = kTapSound, .backSound = nullptr,
+               .carriedFrom = thing.from, .homeAtPick = true},
+              node, boxed ? Change_Defaults[1] : nullptr);
+    held.onPick([this, &thing, node] {
+      Hint_Step = thing.task;
+      Is_Busy = Busy;
+      Pick_Home = node->getPosition();
+      if (hand()) hand()->HideHand();
+      show_arrow_hint();
+      if (thing.taken) (this->*thing.taken)();
+    });
+    held.onRelease([this] { released(); });
+    held.onHome([this, &thing] { show_hand_hint(thing.hint); });
+  }
+  mop_.carriesBeside(Mop_Dot, kMopDotFromFinger);
+  mop_.carriesBeside(Mop_Water_Particles, kMopDotFromFinger);
+  mop_.onRelease([this] {
+    wisperlane::stopAndHide(Mop_Water_Particles);
+    released();
+  });
+  brush_.carriesBeside(Brush_Water_Particles, {65, -45});
+  brush_.carriesBeside(Mop_Dot, kDotFromBrush);
+  gum_.carriesBeside(Mop_Dot, kDotFromGum);
+}
+
+void L::showDustbinFront() { Dustbin_Front->setVisible(true); }
+
 // The template's thumbs and items, then this room's looks: every item but the basket's shows
 // option 4 from the start, the clothes line's item 30 left of its anchor.
 void L::buildChangeItems() {
@@ -365,29 +430,6 @@ void L::pickFloorCloth(Vec2) {
   }
 }
 
-bool L::takeTool(engine::Sprite* tool, int task, int stage) {
-  if (!tapsNode(tool)) return false;
-  tapSound();
-  Hint_Step = task;
-  busyAt(stage);
-  Pick_Home = tool->getPosition();
-  if (hand()) hand()->HideHand();
-  show_arrow_hint();
-  return true;
-}
-
-void L::pickMop(Vec2) {
-  if (takeTool(Mop, MopTask, Mopping)) Enter_Progress_Bar();
-}
-
-void L::pickBottle(Vec2) {
-  if (takeTool(Liquid_Bottle, BottleTask, BottleHeld)) Dustbin_Front->setVisible(true);
-}
-
-void L::pickBrush(Vec2) {
-  if (takeTool(Brush, BrushTask, Brushing)) Enter_Progress_Bar();
-}
-
 void L::openBasketPopup(Vec2) {
   if (!tapsNode(Change_Defaults[3])) return;
   common::playOnce("open_the_popup.mp3");
@@ -403,8 +445,6 @@ void L::openBasketPopup(Vec2) {
                                  Is_Busy = Idle;
                                })));
 }
-
-void L::pickGumTool(Vec2) { takeTool(Gum_Tool, GumTask, GumToolHeld); }
 
 void L::openMachineDoor(Vec2) {
   if (!common::hits(Machine_Door_Closed, inMachine(Touch_Point))) return;
@@ -459,18 +499,6 @@ void L::openPowderBox(Vec2) {
       hand()->OneWayMove(Change_Defaults[1]->getPosition(), Powder_Box_Open->getPosition(),
                          kHandAngle, 0, 1, -1);
   });
-}
-
-void L::pickDetergent(Vec2) {
-  if (!tapsNode(Change_Defaults[1])) return;
-  tapSound();
-  Hint_Step = DetergentTask;
-  busyAt(DetergentHeld);
-  if (hand()) hand()->HideHand();
-  show_arrow_hint();
-  Change_Defaults[1]->setVisible(false);
-  Detergent_Packet->setVisible(true);
-  Pick_Home = Detergent_Packet->getPosition();
 }
 
 void L::closePowderBox(Vec2) {
@@ -597,34 +625,25 @@ void L::dragFloorCloth(Vec2 point) {
     floorClothIn();
 }
 
-void L::dragBottle(Vec2 point) {
-  Liquid_Bottle->setPosition(point + kBottleAboveFinger);
+// What the carried things do where they are now (the carry set them and the dot first).
+void L::dropBottle(Vec2) {
   if (Liquid_Bottle->getBoundingBox().intersectsRect(kDustbinMouth)) bottleIn();
 }
 
-void L::dragGumTool(Vec2 point) {
-  Gum_Tool->setPosition(point + kGumFromFinger);
+void L::glueCrack(Vec2) {
   Mop_Dot->setScale(1.0f);
   Mop_Dot->setVisible(false);
-  Mop_Dot->setPosition(Gum_Tool->getPosition() + kDotFromGum);
   if (Mop_Dot->getBoundingBox().intersectsRect(kCrack)) gumOnCrack();
 }
 
-void L::mop(Vec2 point) {
-  Mop->setPosition(point);
-  Mop_Dot->setPosition(point + kMopDotFromFinger);
-  if (Mop_Water_Particles) Mop_Water_Particles->setPosition(point + kMopDotFromFinger);
+void L::mop(Vec2) {
   rubWith(Mop_Water_Particles, [this](size_t patch) {
     if (patchWiped(patch) == kPatches) rubbingDone(BottleWaits, Mop, Mop_Water_Particles);
   });
   Loop_Sound_Id = rubStage_.pacedId();
 }
 
-void L::brush(Vec2 point) {
-  Brush->setPosition(point + kBrushFromFinger);
-  if (Brush_Water_Particles)
-    Brush_Water_Particles->setPosition(Brush->getPosition() + Vec2(65, -45));
-  Mop_Dot->setPosition(Brush->getPosition() + kDotFromBrush);
+void L::brush(Vec2) {
   rubWith(Brush_Water_Particles, [this](size_t patch) { patchWiped(patch); });
   Loop_Sound_Id = rubStage_.pacedId();
   if (Done_Count == kStains) rubbingDone(CrackedBasketWaits, Brush, Brush_Water_Particles);
@@ -669,8 +688,7 @@ void L::dragClothToDrum(Vec2 point) {
     clothInDrum();
 }
 
-void L::dragDetergent(Vec2 point) {
-  Detergent_Packet->setPosition(point + kClothAboveFinger);
+void L::pourDetergent(Vec2) {
   if (Detergent_Packet->getBoundingBox().intersectsRect(centreSpot(Powder_Box_Open))) detergentIn();
 }
 
@@ -710,17 +728,6 @@ void L::returnFloorCloth(Vec2) {
   sendBack(Floor_Clothes[size_t(Picked_Floor_Cloth)], FloorClothWaits, ClothesHint, kReturnFlight);
 }
 
-void L::returnMop(Vec2) {
-  wisperlane::stopAndHide(Mop_Water_Particles);
-  sendBack(Mop, MopWaits, MopHint, kReturnFlight);
-}
-
-void L::returnBottle(Vec2) { sendBack(Liquid_Bottle, BottleWaits, BottleHint, kReturnFlight); }
-
-void L::returnBrush(Vec2) { sendBack(Brush, BrushWaits, BrushHint, 0.0f); }  // it jumps home
-
-void L::returnGumTool(Vec2) { sendBack(Gum_Tool, GumToolWaits, GumHint, kReturnFlight); }
-
 void L::returnBasketCloth(Vec2) {
   const int p = Picked_Cloth;
   if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
@@ -731,14 +738,6 @@ void L::returnBasketCloth(Vec2) {
                               if (Done_Count == 0) show_hand_hint(IntoDrumHint);
                               cloth->setLocalZOrder(kInBasketZ);
                             })));
-}
-
-void L::returnDetergent(Vec2) {
-  step_ = DetergentWaits;
-  released();
-  Change_Defaults[1]->runAction(common::delayed(kReturnFlight, show()));
-  Detergent_Packet->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(),
-                                       call([this] { show_hand_hint(DetergentHint); })));
 }
 
 void L::returnDrumCloth(Vec2) {

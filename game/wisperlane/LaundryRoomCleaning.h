@@ -229,44 +229,38 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   // ---- touch began, in the handler's order ----
   void rememberTouch(engine::Vec2 point);
   void pickFloorCloth(engine::Vec2 point);
-  void pickMop(engine::Vec2 point);
-  void pickBottle(engine::Vec2 point);
-  void pickBrush(engine::Vec2 point);
   void openBasketPopup(engine::Vec2 point);
-  void pickGumTool(engine::Vec2 point);
   void openMachineDoor(engine::Vec2 point);
   void pickBasketCloth(engine::Vec2 point);
   void closeMachineDoor(engine::Vec2 point);
   void openPowderBox(engine::Vec2 point);
-  void pickDetergent(engine::Vec2 point);
   void closePowderBox(engine::Vec2 point);
   void switchOn(engine::Vec2 point);
   void switchOff(engine::Vec2 point);
   void openWashedDoor(engine::Vec2 point);
   void pickDrumCloth(engine::Vec2 point);
   void pickCleanCloth(engine::Vec2 point);
-  // A tool or item under the touch taken for its task and dragging stage.
-  bool takeTool(engine::Sprite* tool, int task, int stage);
+  // The carried things (HeldThing rows): the mop, the bottle, the brush, the gum tool and the
+  // detergent, each over the stage number.
+  struct HeldThing;
+  static const HeldThing kHeldThings[];
+  void bindHeldThings();
+  void showDustbinFront();
 
   // ---- touch moved ----
   void dragFloorCloth(engine::Vec2 point);
   void mop(engine::Vec2 point);
-  void dragBottle(engine::Vec2 point);
+  void dropBottle(engine::Vec2 point);
   void brush(engine::Vec2 point);
-  void dragGumTool(engine::Vec2 point);
+  void glueCrack(engine::Vec2 point);
   void dragClothToDrum(engine::Vec2 point);
-  void dragDetergent(engine::Vec2 point);
+  void pourDetergent(engine::Vec2 point);
   void dragClothToBasket(engine::Vec2 point);
   void dragClothToLine(engine::Vec2 point);
 
   // ---- touch ended (a cancelled touch ends the same way) ----
   void returnFloorCloth(engine::Vec2 point);
-  void returnMop(engine::Vec2 point);
-  void returnBottle(engine::Vec2 point);
-  void returnBrush(engine::Vec2 point);
-  void returnGumTool(engine::Vec2 point);
   void returnBasketCloth(engine::Vec2 point);
-  void returnDetergent(engine::Vec2 point);
   void returnDrumCloth(engine::Vec2 point);
   void returnHangingCloth(engine::Vec2 point);
   // The common end of a return: the loop stopped, the arrow hidden, the lock freed in 0.2 s.
@@ -338,6 +332,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Sprite* Gum_Tool = nullptr;
   engine::ProgressTimer* Gum_Fill = nullptr;
   engine::Sprite* Mop_Dot = nullptr;
+  common::HeldTool mop_, bottle_, brush_, gum_, detergent_;
 
   int Hint_Step = 0;
   int Done_Count = 0;

@@ -69,8 +69,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(kAnyStep, Moved, &L::dragPotPiece),
     on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
-    on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
-    on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
+    on<L>(&L::Current_Tool, {Dust, Cobwebs}, Ended, &L::letGoTool),
     on(kAnyStep, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
@@ -100,6 +99,8 @@ bool L::init() {
   for (int o = 1; o <= kOptions; ++o) changeThumb(o)->setTexture("LR_Change_Thumb_4_1.png");
   buildBar();
   buildCollider();
+  carryWith(Dust, kDustCollider, Dust_Particles, {65, -45});
+  carryWith(Cobwebs, kWebCollider, Web_Particles, {-40, 45});
   finishRoom();
   return true;
 }
@@ -107,8 +108,10 @@ bool L::init() {
 // ---- building ----
 
 void L::buildTools() {
+  static constexpr Vec2 kCarriedFrom[kTools] = {{}, kDusterFrom, kBroomFrom};
   for (int k = 1; k <= kTools; ++k) {
-    buildTool(k, kToolHomes[size_t(k - 1)], kToolThumbNames[k], kToolUseNames[k]);
+    buildTool(k, kToolHomes[size_t(k - 1)], kToolThumbNames[k], kToolUseNames[k],
+              kCarriedFrom[k - 1]);
     toolThumb(k)->setLocalZOrder(2);
   }
   Tool_Use_Start = kToolUseStart;
@@ -288,18 +291,12 @@ void L::dragLitter(Vec2 point) {
 }
 
 void L::dragDuster(Vec2 point) {
-  engine::Sprite* use = toolUse(Dust);
-  use->setPosition(point + kDusterFrom);
-  if (Dust_Particles) Dust_Particles->setPosition(use->getPosition() + Vec2(65, -45));
-  Collider_Dot->setPosition(use->getPosition() + kDustCollider);
+  heldTool(Dust).follow(point);
   Tool2_Action();
 }
 
 void L::dragBroom(Vec2 point) {
-  engine::Sprite* use = toolUse(Cobwebs);
-  use->setPosition(point + kBroomFrom);
-  if (Web_Particles) Web_Particles->setPosition(use->getPosition() + Vec2(-40, 45));
-  Collider_Dot->setPosition(use->getPosition() + kWebCollider);
+  heldTool(Cobwebs).follow(point);
   Tool3_Action();
 }
 
@@ -321,14 +318,6 @@ void L::returnLitter(Vec2) {
                               piece->setLocalZOrder(kLitterZ);
                               piece->runAction(litterPulse());
                             })));
-}
-
-void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
-void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
-
-void L::returnHeldTool(engine::ParticleSystem* particles) {
-  wisperlane::stopAndHide(particles);
-  heldTool(Current_Tool).letGo();
 }
 
 void L::returnPiece(Vec2) {

@@ -120,10 +120,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void buyTv(engine::Vec2 point);
   void switchTvOn(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
-  void returnDuster(engine::Vec2 point);
-  void returnBroom(engine::Vec2 point);
-  // The held tool home, its particles stopped and hidden.
-  void returnHeldTool(engine::ParticleSystem* particles);
   void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----

@@ -55,9 +55,10 @@ void RoomTemplate::buildGuard() {
   Guard_Node = common::addSprite(this, room_.guardPicture, kCentre, 0, {0.5f, 0.5f}, false);
 }
 
-void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const char* usePicture) {
+void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const char* usePicture,
+                             Vec2 carriedFrom) {
   addToolThumb(k, home, thumbPicture);
-  addToolUse(k, usePicture);
+  addToolUse(k, usePicture, 10, carriedFrom);
 }
 
 engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture, int z) {
@@ -65,12 +66,20 @@ engine::Sprite* RoomTemplate::addToolThumb(int k, Vec2 home, const char* picture
   return Tool_Thumbs[size_t(k)] = common::addSprite(this, picture, {kToolOutX, home.y}, z);
 }
 
-engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z) {
+engine::Sprite* RoomTemplate::addToolUse(int k, const char* picture, int z, Vec2 carriedFrom) {
   engine::Sprite* use = Tool_Uses[size_t(k)] = common::addSprite(this, picture, kParked, z);
   tools_[size_t(k)].bind({.home = Tool_Homes[size_t(k)], .back = common::ToolReturn::FlyAndHide,
-                          .backSeconds = kReturnFlight, .backSound = nullptr},
+                          .backSeconds = kReturnFlight, .backSound = nullptr,
+                          .carriedFrom = carriedFrom},
                          use, Tool_Thumbs[size_t(k)]);
   return use;
+}
+
+void RoomTemplate::carryWith(int k, Vec2 dotFrom, engine::ParticleSystem* particles,
+                             Vec2 particlesFrom) {
+  heldTool(k).carriesBeside(particles, particlesFrom);
+  heldTool(k).carriesBeside(Collider_Dot, dotFrom);
+  if (particles) heldTool(k).onRelease([particles] { stopAndHide(particles); });
 }
 
 void RoomTemplate::buildBar() {

@@ -147,11 +147,17 @@ class RoomTemplate : public common::ActivityLayer {
   void beginRoom(const SceneRow& row, Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
   // The guard node: the room's full-screen picture, hidden.
   void buildGuard();
-  // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale.
-  void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture);
+  // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale. A
+  // carry sets the in-use sprite `carriedFrom` the finger.
+  void buildTool(int k, engine::Vec2 home, const char* thumbPicture, const char* usePicture,
+                 engine::Vec2 carriedFrom = {});
   // The two halves, for a room that builds its thumbs and in-use sprites apart.
   engine::Sprite* addToolThumb(int k, engine::Vec2 home, const char* picture, int z = 1);
-  engine::Sprite* addToolUse(int k, const char* picture, int z = 10);
+  engine::Sprite* addToolUse(int k, const char* picture, int z = 10, engine::Vec2 carriedFrom = {});
+  // What tool k's carry takes along (once the collider is built): its particles (none: none)
+  // `particlesFrom` it, stopped and hidden at the let-go, then the collider `dotFrom` it.
+  void carryWith(int k, engine::Vec2 dotFrom, engine::ParticleSystem* particles = nullptr,
+                 engine::Vec2 particlesFrom = {});
   // The stage bar at the row's place out of view and z, filling upward from 0 % (Progress_Bar).
   void buildBar();
   // Collider_Dot at (1200, 92), z 1000, hidden.
@@ -209,6 +215,8 @@ class RoomTemplate : public common::ActivityLayer {
   // Tool k as the finger holds it (its in-use sprite, its thumb): taken at a point, let go home in
   // 0.2 s, hidden there with its thumb shown.
   common::HeldTool& heldTool(int k) { return tools_[size_t(k)]; }
+  // The row of a touch that lets the tool in hand go.
+  void letGoTool(engine::Vec2) { heldTool(Current_Tool).letGo(); }
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
   void finishTool(int k);
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----

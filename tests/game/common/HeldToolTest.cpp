@@ -566,4 +566,49 @@ TEST_F(LayerTest, AToolKeptToItsRuleCarriesANodeAlongHome) {
   }
 }
 
+// What a carry takes along: the tool stands off the finger by its row, its dust and the hit sprite
+// at its tip each at their own place from the tool, whether the scene carries it (follow) or the
+// step's carry does.
+TEST_F(LayerTest, ACarriedToolTakesItsDustAndTipAlongAtTheirOffsets) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  auto* dust = box({0, 0}, 10);
+  auto* tip = box({0, 0}, 4);
+  common::HeldTool held;
+  held.bind({.waits = 2, .home = {100, 100}, .carriedFrom = {0, 45}}, tool, thumb);
+  held.carriesBeside(dust, {-27, 75});
+  held.carriesBeside(nullptr, {1, 1});  // a node that could not be made
+  held.carriesBeside(tip, {-60, 85});
+  held.take({150, 150});
+  held.follow({200, 200});
+  EXPECT_EQ(tool->getPosition(), Vec2(200, 245));
+  EXPECT_EQ(dust->getPosition(), Vec2(173, 320));
+  EXPECT_EQ(tip->getPosition(), Vec2(140, 330));
+
+  int step = 2;
+  held.letGo();
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {300, 300});
+  EXPECT_EQ(tool->getPosition(), Vec2(300, 345));
+  EXPECT_EQ(tip->getPosition(), Vec2(240, 430));
+}
+
+// A tool whose home is where it was picked: it waits wherever it came to rest, and a release sends
+// it back there, not to its row's home, before the scene hears it land.
+TEST_F(LayerTest, AToolGoesBackToWhereItWasPicked) {
+  auto* tool = box({250, 120}, 40);
+  common::HeldTool held;
+  held.bind({.waits = 2, .home = {100, 100}, .backSeconds = 0.2f, .homeAtPick = true}, tool);
+  int landed = 0;
+  held.onHome([&] { ++landed; });
+  int step = 2;
+  ASSERT_TRUE(held.pick(step, {250, 120}));
+  held.carry(step, {400, 400});
+  held.release(step);
+  EXPECT_EQ(step, 2);
+  d.seconds(0.3f);
+  EXPECT_EQ(tool->getPosition(), Vec2(250, 120));
+  EXPECT_EQ(landed, 1);
+}
+
 }  // namespace

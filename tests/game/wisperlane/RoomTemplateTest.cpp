@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "common/Particles.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 #include "game/wisperlane/WisperlanePlay.h"
@@ -45,13 +46,18 @@ class TemplateStandIn : public RoomTemplate {
     beginRoom(hand, coin);
     buildGuard();
     buildTool(1, {90.0f, 80.0f}, "AR_Thumb_Tool_1.png", "AR_Use_Tool_1.png");
+    buildTool(2, {100.0f, 110.0f}, "AR_Thumb_Tool_2.png", "AR_Thumb_Tool_2.png", {60, -45});
+    dust = common::addStoppedParticle(this, "HS_Dust_Particle.plist", 2);
     buildBar();
     buildCollider();
+    carryWith(2, {40, -45}, dust, {65, -45});
     buildChangePanel(kAnchors, kSpots);
     finishRoom();
     return true;
   }
   std::vector<int> handHints;
+  engine::ParticleSystem* dust = nullptr;
+  using RoomTemplate::heldTool;
 
  protected:
   void show_hand_hint(int k) override { handHints.push_back(k); }
@@ -94,6 +100,29 @@ TEST_F(RoomTemplateRowTest, ArrowHintsRewriteTheAnchorsAndStandOnThem) {
     EXPECT_EQ(TemplateStandIn::hand->arrow2(c)->getPosition().x, kRewritten[c - 1].x) << c;
     EXPECT_NEAR(TemplateStandIn::hand->arrow2(c)->getPosition().y, kRewritten[c - 1].y, 10.5f) << c;  // bouncing by 10
   }
+}
+
+// A tool the room carries: its in-use sprite off the finger by its row, its dust and the collider
+// along at their offsets from it; let go, the dust stops and hides as the tool flies home.
+TEST_F(RoomTemplateRowTest, ACarriedToolTakesItsDustAndTheColliderAlong) {
+  ASSERT_NE(room->dust, nullptr);
+  room->heldTool(2).take({300, 300});
+  room->heldTool(2).follow({300, 300});
+  EXPECT_EQ(room->toolUse(2)->getPosition(), Vec2(360, 255));
+  EXPECT_EQ(room->dust->getPosition(), Vec2(425, 210));
+  EXPECT_EQ(room->collider()->getPosition(), Vec2(400, 210));
+  room->dust->resetSystem();
+  room->dust->setVisible(true);
+  room->heldTool(1).take({0, 0});  // another tool's let-go leaves the dust alone
+  room->heldTool(1).letGo();
+  EXPECT_TRUE(room->dust->isVisible());
+  room->heldTool(2).letGo();
+  EXPECT_FALSE(room->dust->isVisible());
+  EXPECT_FALSE(room->dust->isActive());
+  d.seconds(0.3f);
+  EXPECT_EQ(room->toolUse(2)->getPosition(), Vec2(100, 110));
+  EXPECT_FALSE(room->toolUse(2)->isVisible());
+  EXPECT_TRUE(room->toolThumb(2)->isVisible());
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ bool A::init() {
         common::addSprite(this, common::numbered("AR_Tool_Dirt_1_%d.png", n), kToyHomes[size_t(n - 1)], 1);
     t->runAction(toyPulse());
     toys_[size_t(n - 1)] = t;
+    pieces_.add(t, kToyHomes[size_t(n - 1)]);
   }
   engine::log("A5555555");
   buildDirt();
@@ -211,20 +212,14 @@ std::span<engine::Sprite* const> A::patchesOf(int tool) const {
 
 // ---- touch began, in the dispatch's order ----
 
-// Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
+// Only loose toys are taken: one in the box keeps a point box at scale 0.
 void A::pickToyOrTool(Vec2 point) {
   for (int n = 1; n <= kToys; ++n) {
-    engine::Sprite* t = toy(n);
-    if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
+    if (common::hits(toy(n), point) && guardIdle() && takePiece(n, ToyBox)) return;
     if (n < Sponge || n > Duster) continue;
     engine::Sprite* th = toolThumb(n);
     if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
   }
-}
-
-void A::pickToy(int n) {
-  toy_ = n;
-  liftPiece(toy(n), ToyBox);
 }
 
 void A::takeTool(int tool, Vec2 point) {
@@ -312,8 +307,8 @@ void A::placeIconAdAgain() {
 
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void A::dragToy(Vec2 point) {
-  toy(toy_)->setPosition(point + Vec2(0, kToyLift));
-  Tool1_Action();
+  carryPiece(point + Vec2(0, kToyLift), ToyBox, kDropZone, 1.0f, kToyEntry, cleaned_, kBoxHint,
+             [this] { toyFellIn(); });
 }
 
 void A::dragSponge(Vec2 point) {
@@ -341,13 +336,7 @@ void A::carryTool(Vec2 point) {
   Collider_Dot->setPosition(tip);
 }
 
-void A::returnToy(Vec2) {
-  engine::Sprite* t = toy(toy_);
-  t->runAction(sequence(moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), call([t] {
-                          t->setLocalZOrder(1);
-                          t->runAction(toyPulse());
-                        })));
-}
+void A::returnToy(Vec2) { sendPieceHome(toyPulse, false); }
 
 void A::returnHeldTool(Vec2) {
   wisperlane::stopAndHide(particlesOf(Current_Tool));
@@ -367,9 +356,7 @@ void A::Enter_Tool(int tool, float delay) {
 const A::HandHintRow<A> A::kHandHints[] = {
     {ToyBox,
      [](const A& a) -> Way {
-       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
-       if (const auto n = wisperlane::firstOpen(a.toys_, waits))
-         return HintWay{kToyHomes[*n], kBoxHint};
+       if (const Place at = a.firstPieceLeft()) return HintWay{*at, kBoxHint};
        return std::nullopt;
      }},
     {Sponge, [](const A&) -> Way { return toolToItsHint(Sponge); }},
@@ -381,8 +368,7 @@ const A::HandHintRow<A> A::kHandHints[] = {
 const A::ArrowRow<A> A::kArrows[] = {
     {ToyBox,
      [](const A& a) -> Place {
-       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
-       if (std::ranges::none_of(a.toys_, waits)) return std::nullopt;
+       if (!a.firstPieceLeft()) return std::nullopt;
        return kTools[ToyBox - 1].hintTo;
      }},
     {Sponge,
@@ -398,11 +384,6 @@ void A::show_hand_hint(int tool) { showHandHint(kHandHints, tool); }
 void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the toys into the box ----
-
-void A::Tool1_Action() {
-  dropIntoTool(ToyBox, toy(toy_), kDropZone, 1.0f, kToyEntry, cleaned_, Finished, kBoxHint,
-               [this] { toyFellIn(); });
-}
 
 void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);

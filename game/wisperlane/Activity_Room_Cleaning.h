@@ -13,8 +13,8 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
  public:
   enum Tool : int { ToyBox = 1, Sponge = 2, Brush = 3, Duster = 4 };
   enum NodeState : int {
-    Ready = -1,      // a thumb offered, a toy loose, a change item open to restyling
-    Finished = 10,   // a tool used up; a toy in the box; the bar in view; poster or toy offered
+    Ready = -1,      // a thumb offered, a change item open to restyling
+    Finished = 10,   // a tool used up; the bar in view; poster or toy offered
     Waiting = 20,    // the poster and the change items before their turn
     NotOffered = 100,  // thumb 4 before its stage; the broken toy once tapped
   };
@@ -91,7 +91,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void returnToy(engine::Vec2 point);
   void returnHeldTool(engine::Vec2 point);
 
-  void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);
   void tapPoster();
   void tapBrokenToy();
@@ -100,7 +99,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void show_hand_hint(int tool) override;
   void show_arrow_hint() override;
   void optionChosen(int category, int option) override;
-  void Tool1_Action();
   void toyFellIn();
   void Tool2_Action();
   void Tool3_Action();
@@ -125,6 +123,5 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* brokenToy_ = nullptr;
   std::array<engine::Sprite*, kNewToys> newToys_{};
 
-  int toy_ = 0;
   int cleaned_ = 0;
 };

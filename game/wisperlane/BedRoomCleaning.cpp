@@ -171,6 +171,7 @@ void B::buildDirt() {
         this, common::numbered("BCA_dustbin_dust_use_%d.png", i), kGarbageHomes[size_t(i - 1)], 1);
     piece->runAction(litterPulse());
     Garbage[size_t(i)] = piece;
+    pieces_.add(piece, kGarbageHomes[size_t(i - 1)]);
   }
   for (int i = 1; i <= kPanes; ++i) {
     Glass_Dust[size_t(i)] = common::addSprite(
@@ -224,17 +225,11 @@ void B::markLamp(int state) {
 // lying free answers (a binned piece keeps its box at the bin).
 void B::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
-    engine::Sprite* piece = Garbage[size_t(i)];
-    if (common::hits(piece, point) && guardIdle() && isFree(piece)) return pickLitter(i);
+    if (common::hits(Garbage[size_t(i)], point) && guardIdle() && takePiece(i, Litter)) return;
     if (i < Spray || i > Broom) continue;
     engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
     if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i, point);
   }
-}
-
-void B::pickLitter(int i) {
-  Picked_Garbage = i;
-  liftPiece(Garbage[size_t(i)], Litter);
 }
 
 const B::ToolPick B::kToolPicks[] = {
@@ -367,8 +362,8 @@ void B::optionChosen(int category, int) {
 
 // No drag moves the task on while the touch is down, so one task's row answers each move.
 void B::dragLitter(Vec2 point) {
-  Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
-  Tool1_Action();
+  carryPiece(point + kLitterAbove, Litter, kDustbinMouth, kDropGuard, kDropAt, Done_Count,
+             kBinPoint, [this] { litterBinned(); });
 }
 
 void B::dragSpray(Vec2 point) {
@@ -406,11 +401,7 @@ void B::dragBag(Vec2 point) {
   Tool6_Action();
 }
 
-void B::returnLitter(Vec2) {
-  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-  piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                            call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
-}
+void B::returnLitter(Vec2) { sendPieceHome(litterPulse, true); }
 
 void B::returnSpray(Vec2) {
   wisperlane::stopAndHide(Spray_Particles);
@@ -425,11 +416,6 @@ void B::returnBrush(Vec2) {
 void B::returnHeldTool(Vec2) { heldTool(Current_Tool).letGo(); }
 
 // ---- task 1: litter into the bin ----
-
-void B::Tool1_Action() {
-  dropIntoTool(Litter, Garbage[size_t(Picked_Garbage)], kDustbinMouth, kDropGuard, kDropAt,
-               Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
-}
 
 void B::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
@@ -592,8 +578,7 @@ B::Place B::firstPatchLeft(int task) const {
 const B::HandHintRow<B> B::kHandHints[] = {
     {Litter,
      [](const B& b) -> Way {
-       if (const auto i = wisperlane::firstOpen(b.Garbage, isFree, 1))
-         return HintWay{kGarbageHomes[*i - 1], kBinPoint};
+       if (const Place at = b.firstPieceLeft()) return HintWay{*at, kBinPoint};
        return std::nullopt;
      }},
     {Spray, [](const B& b) { return b.toolToFirstPatch(Spray); }},
@@ -611,7 +596,7 @@ const B::HandHintRow<B> B::kHandHints[] = {
 const B::ArrowRow<B> B::kArrows[] = {
     {Litter,
      [](const B& b) -> Place {
-       if (std::ranges::any_of(std::span(b.Garbage).subspan(1, kLitter), isFree)) return kBinPoint;
+       if (b.firstPieceLeft()) return kBinPoint;
        return std::nullopt;
      }},
     {Spray, [](const B& b) { return b.firstPatchLeft(Spray); }},

@@ -122,6 +122,7 @@ void L::buildTargets() {
                                               kGarbageHomes[size_t(i - 1)], kLitterZ);
     piece->runAction(litterPulse());
     Garbage[size_t(i - 1)] = piece;
+    pieces_.add(piece, kGarbageHomes[size_t(i - 1)]);
   }
   for (int i = 1; i <= 2; ++i)
     Dust_[size_t(i - 1)] = common::addSprite(this, common::numbered("dust_%dLR.png", i),
@@ -161,23 +162,16 @@ void L::buildPotPopup() {
 
 // ---- touch began, in the handler's order ----
 
-// Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
+// Only litter still on the floor is taken: a binned piece keeps its box, hidden at scale 0.
 // The first answer ends this block; the later blocks still test the same touch.
 void L::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
-    engine::Sprite* piece = garbage(i);
-    if (common::hits(piece, point) && !guardRuns() && piece->getTag() == Ready)
-      return pickLitter(i);
+    if (common::hits(garbage(i), point) && !guardRuns() && takePiece(i, Litter)) return;
     if (i < Dust || i > PotTask) continue;
     engine::Sprite* thumb = toolThumb(i);
     if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready)
       return tapTool(i, point);
   }
-}
-
-void L::pickLitter(int i) {
-  Picked_Garbage = i;
-  liftPiece(garbage(i), Litter);
 }
 
 void L::tapTool(int k, Vec2 point) {
@@ -282,9 +276,8 @@ void L::optionChosen(int category, int) {
 // ---- touch moved ----
 
 void L::dragLitter(Vec2 point) {
-  if (Picked_Garbage <= 0) return;
-  garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
-  Tool1_Action();
+  carryPiece(point + kLitterAbove, Litter, kBin, 1.0f, kBinDrop, Done_Count, kBinHint,
+             [this] { litterBinned(); });
 }
 
 void L::dragDuster(Vec2 point) {
@@ -313,15 +306,7 @@ void L::dragPotPiece(Vec2 point) {
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::returnLitter(Vec2) {
-  if (Picked_Garbage < 1) return;
-  engine::Sprite* piece = garbage(Picked_Garbage);
-  if (piece->getTag() != Ready) return;
-  piece->runAction(sequence(moveTo(0.2f, kGarbageHomes[size_t(Picked_Garbage - 1)]), call([piece] {
-                              piece->setLocalZOrder(kLitterZ);
-                              piece->runAction(litterPulse());
-                            })));
-}
+void L::returnLitter(Vec2) { sendPieceHome(litterPulse, false); }
 
 void L::returnDuster(Vec2) { returnHeldTool(Dust_Particles); }
 void L::returnBroom(Vec2) { returnHeldTool(Web_Particles); }
@@ -347,11 +332,6 @@ void L::returnPiece(Vec2) {
 }
 
 // ---- task 1: litter into the bin ----
-
-void L::Tool1_Action() {
-  dropIntoTool(Litter, garbage(Picked_Garbage), kBin, 1.0f, kBinDrop, Done_Count, Done, kBinHint,
-               [this] { litterBinned(); });
-}
 
 void L::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
@@ -462,9 +442,7 @@ void L::paymentReceived() {
 const L::HandHintRow<L> L::kHandHints[] = {
     {Litter,
      [](const L& l) -> Way {
-       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
-       if (const Place at = wisperlane::firstOpenPoint(l.Garbage, kGarbageHomes, ready))
-         return HintWay{*at, kBinHint};
+       if (const Place at = l.firstPieceLeft()) return HintWay{*at, kBinHint};
        return std::nullopt;
      }},
     {Dust, [](const L&) -> Way { return HintWay{kToolHomes[Dust - 1], kDustPoints[0]}; }},
@@ -486,8 +464,7 @@ const L::HandHintRow<L> L::kHandHints[] = {
 const L::ArrowRow<L> L::kArrows[] = {
     {Litter,
      [](const L& l) -> Place {
-       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
-       if (std::ranges::any_of(l.Garbage, ready)) return kBinHint;
+       if (l.firstPieceLeft()) return kBinHint;
        return std::nullopt;
      }},
     {Dust, [](const L& l) { return wisperlane::firstOpenPoint(l.Dust_, kDustPoints, stillDirty); }},

@@ -24,8 +24,8 @@ class LivingRoom : public wisperlane::RoomTemplate {
   };
   // Node tags (besides the template's Free and Finished).
   enum NodeState : int {
-    Ready = Free,     // tappable / on the floor
-    Done = Finished,  // in the bin, pop-up opened
+    Ready = Free,     // tappable
+    Done = Finished,  // the pop-up opened
     Waiting = 50,     // not yet (the pot)
   };
   // A pot piece's state (pieceState_), shown as its tray picture's opacity (written by markPiece,
@@ -113,7 +113,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
 
-  void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
   void markPiece(int i, int state);
@@ -127,7 +126,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----
-  void Tool1_Action();
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
@@ -160,7 +158,6 @@ class LivingRoom : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPieces> Pot_Shadows{};
   std::array<engine::Sprite*, kPieces> Panel_Pots{};
   std::array<engine::Sprite*, kPieces> Popup_Pots{};
-  int Picked_Garbage = 0;
   // The TV's turn: not yet (or done with), for sale, delivered and waiting to be switched on.
   enum TvState : int { TvIdle, TvForSale, TvDelivered };
   int tvState_ = TvIdle;

@@ -45,7 +45,7 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   d.clearEvents();  // the stage ends from the first toy
   const int coins = Total_Coin;
   binToys();
-  for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->toy(n)->getTag(), A::Finished) << n;
+  for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->pieceState(n), common::DragGroup::Placed) << n;
   EXPECT_EQ(room()->toolThumb(A::ToyBox)->getTag(), A::Finished);
   sponge();
   for (int n = 1; n <= A::kSpots; ++n) EXPECT_EQ(room()->spot(n)->getOpacity(), 0) << n;
@@ -160,7 +160,7 @@ TEST_F(ActivityRoomTest, BinnedToysStayBinnedAndACancelledToyGoesHome) {
   EXPECT_FALSE(room()->dragging());
   d.seconds(0.3f);
   EXPECT_LT(room()->toy(2)->getPosition().distance(Vec2(406.84f, 148.48f)), 0.01f);
-  EXPECT_EQ(room()->toy(2)->getTag(), A::Ready);
+  EXPECT_EQ(room()->pieceState(2), common::DragGroup::Waiting);
 }
 
 // Each rubbed spot takes exactly 125 steps; the sponge's bar reaches 100 with the last spot.

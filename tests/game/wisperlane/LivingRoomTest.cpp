@@ -51,7 +51,7 @@ TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour)
   EXPECT_FALSE(room()->cat()->isVisible());
   EXPECT_EQ(room()->potPopup()->getScale(), 0.0f);
   binLitter();
-  for (int i = 1; i <= L::kLitter; ++i) EXPECT_EQ(room()->garbage(i)->getTag(), L::Done) << i;
+  for (int i = 1; i <= L::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
   EXPECT_EQ(room()->toolThumb(L::Litter)->getTag(), L::Finished);
   dust();
   EXPECT_EQ(room()->dust(1)->getOpacity(), 0);

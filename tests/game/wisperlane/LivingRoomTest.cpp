@@ -176,7 +176,7 @@ TEST_F(LivingRoomTest, BinnedLitterIsNeverPickedAgain) {
   EXPECT_FALSE(room()->busy());
   EXPECT_FALSE(piece->isVisible());
   EXPECT_EQ(piece->getScale(), 0.0f);
-  EXPECT_EQ(piece->getTag(), L::Done);
+  EXPECT_EQ(room()->pieceState(6), common::DragGroup::Placed);
   d.touchEnded({500, 500});
 }
 

@@ -66,12 +66,12 @@ const L::TouchRow L::kTouchRows[] = {
     on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
     on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
     on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
-    on(kAnyStep, Moved, &L::dragPotPiece),
+    on<L>(&L::Current_Tool, PotTask, Moved, &L::dragPotPiece),
     on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
     on<L>(&L::Current_Tool, Dust, Ended, &L::returnDuster),
     on<L>(&L::Current_Tool, Cobwebs, Ended, &L::returnBroom),
-    on(kAnyStep, Ended, &L::returnPiece),
+    on<L>(&L::Current_Tool, PotTask, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
 
@@ -154,10 +154,12 @@ void L::buildPotPopup() {
   for (int i = 1; i <= kPieces; ++i)
     Panel_Pots[size_t(i - 1)] = common::addSprite(
         Pot_Popup, common::numbered("panelpot%dLR.png", i), kTrayPoints[size_t(i - 1)], 1);
-  for (int i = 1; i <= kPieces; ++i)
+  for (int i = 1; i <= kPieces; ++i) {
     Popup_Pots[size_t(i - 1)] =
         common::addSprite(Pot_Popup, common::numbered("popuppot%dLR.png", i),
                           kTrayPoints[size_t(i - 1)], 1, {0.5f, 0.5f}, false);
+    potPieces_.add(Popup_Pots[size_t(i - 1)], kTrayPoints[size_t(i - 1)]);
+  }
 }
 
 // ---- touch began, in the handler's order ----
@@ -194,10 +196,9 @@ void L::tapTool(int k, Vec2 point) {
   if (k != PotTask) Enter_Progress_Bar();
 }
 
-void L::markPiece(int i, int state) {
+void L::showPieceState(int i) {
   static constexpr uint8_t kOpacities[] = {kInTray, kPicked, kPlaced};
-  pieceState_[size_t(i - 1)] = state;
-  panelPot(i)->setOpacity(kOpacities[state]);
+  panelPot(i)->setOpacity(kOpacities[potPieces_[size_t(i - 1)].state]);
 }
 
 void L::openPotPopup() {
@@ -216,16 +217,14 @@ void L::pickPotPiece(Vec2 point) {
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
-    if (!common::hits(piece, inPopup) || pieceState_[size_t(i - 1)] != PieceInTray || !piece->isVisible() ||
-        guardRuns())
+    if (!common::hits(piece, inPopup) || !piece->isVisible() || guardRuns() ||
+        !potPieces_.take(size_t(i - 1)))
       continue;
     if (hand()) hand()->HideHand();
     tapSound();
-    Picked_Piece = i;
-    Piece_Start = piece->getPosition();
     piece->setVisible(false);
     popupPot(i)->setVisible(true);
-    markPiece(i, PieceHeld);
+    showPieceState(i);
     armGuard(0.2f);
     Is_Busy = Busy;
     return;
@@ -297,11 +296,12 @@ void L::dragBroom(Vec2 point) {
 }
 
 void L::dragPotPiece(Vec2 point) {
-  if (Picked_Piece < 1 || pieceState_[size_t(Picked_Piece - 1)] != PieceHeld) return;
-  engine::Sprite* piece = popupPot(Picked_Piece);
-  piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
-  piece->setLocalZOrder(kHeldZ);
-  Tool4_Action();
+  const int held = potPieces_.held();
+  if (held < 0) return;
+  popupPot(held + 1)->setLocalZOrder(kHeldZ);
+  const auto fits = [this](size_t i) { return common::meets(Popup_Pots[i], Pot_Shadows[i]); };
+  potPieces_.followUntil(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)), fits,
+                         [this](size_t i) { pieceFits(int(i) + 1); });
 }
 
 // ---- touch ended (a cancelled touch ends the same way) ----
@@ -316,18 +316,20 @@ void L::returnHeldTool(engine::ParticleSystem* particles) {
   heldTool(Current_Tool).letGo();
 }
 
+// The piece is in the tray again at once, shown there once its way back is done.
 void L::returnPiece(Vec2) {
-  if (Picked_Piece < 1) return;
+  if (potPieces_.held() < 0) return;
   if (hand()) hand()->HideHand();
-  const int i = Picked_Piece;
-  if (pieceState_[size_t(i - 1)] != PieceHeld) return;
-  popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, Piece_Start)), hide()));
-  engine::Sprite* tray = panelPot(i);
-  tray->runAction(common::delayed(0.2f, call([this, tray, i] {
-                                    tray->setVisible(true);
-                                    markPiece(i, PieceInTray);
-                                    show_hand_hint(PotPieces);
-                                  })));
+  potPieces_.releaseHeld([this](size_t k) {
+    const int i = int(k) + 1;
+    popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, potPieces_[k].home)), hide()));
+    engine::Sprite* tray = panelPot(i);
+    tray->runAction(common::delayed(0.2f, call([this, tray, i] {
+                                      tray->setVisible(true);
+                                      showPieceState(i);
+                                      show_hand_hint(PotPieces);
+                                    })));
+  });
   armGuard(0.3f);
 }
 
@@ -388,11 +390,9 @@ void L::cobwebsDone() {
 
 // ---- task 4: the pot's pieces ----
 
-void L::Tool4_Action() {
-  const int i = Picked_Piece;
+void L::pieceFits(int i) {
   engine::Sprite* piece = popupPot(i);
   engine::Sprite* shadow = Pot_Shadows[size_t(i - 1)];
-  if (!common::meets(piece, shadow)) return;
   Is_Busy = Idle;
   ++Done_Count;
   const Vec2 at = shadow->getPosition();
@@ -403,7 +403,7 @@ void L::Tool4_Action() {
                                        coinOverlay()->Coin_Add(convertToNodeSpace(world));
                                    })));
   if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
-  markPiece(i, PiecePlaced);
+  showPieceState(i);
   if (Done_Count == kPieces) potMended();
 }
 
@@ -451,9 +451,9 @@ const L::HandHintRow<L> L::kHandHints[] = {
      [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
     {PotPieces,
      [](const L& l) -> Way {
-       const auto inTray = [](int state) { return state == PieceInTray; };
-       if (const auto i = wisperlane::firstOpen(l.pieceState_, inTray))
-         return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
+       for (size_t i = 0; i < kPieces; ++i)
+         if (l.potPieces_[i].state == common::DragGroup::Waiting)
+           return HintWay{kTrayPoints[i], kShadowPoints[i]};
        return std::nullopt;
      }},
     {TvTask,

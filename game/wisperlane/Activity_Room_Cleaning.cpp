@@ -97,7 +97,8 @@ const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
     pickOptionRow(),
     on(kAnyStep, Began, &A::tapChangeItem),
-    on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
+    on(&A::offered_, PosterOffered, Began, &A::tapPoster),
+    on(&A::offered_, BrokenToyOffered, Began, &A::tapBrokenToy),
     on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
     on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
@@ -243,15 +244,11 @@ void A::optionChosen(int category, int) {
   poster()->setPosition(kItemPlaces[0]);
 }
 
-void A::tapPosterOrBrokenToy(Vec2 point) {
-  if (common::hits(poster(), point) && poster()->getTag() == Finished) return tapPoster();
-  if (common::hits(brokenToy_, point) && brokenToy_->getTag() == Finished) tapBrokenToy();
-}
-
-void A::tapPoster() {
+void A::tapPoster(Vec2 point) {
+  if (!common::hits(poster(), point)) return;
+  offered_ = NothingOffered;
   tapSound();
   if (hand()) hand()->HideArrow1();
-  poster()->setTag(Waiting);
   poster()->runAction(sequence(
       scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
       call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
@@ -265,7 +262,7 @@ void A::colouringReturned() {
   poster()->setScale(0.37f);
   poster()->setRotation(-10.0f);
   if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
-  brokenToy_->setTag(Finished);
+  offered_ = BrokenToyOffered;
   if (hand()) hand()->Arrow1Indi(kBrokenToyAt, 0.5f, 1, -1);
 }
 
@@ -275,11 +272,12 @@ void A::Set_Draw_Pic() {
   if (engine::FileUtils::instance().isFileExist(path)) poster()->setTexture(path);
 }
 
-void A::tapBrokenToy() {
+void A::tapBrokenToy(Vec2 point) {
+  if (!common::hits(brokenToy_, point)) return;
+  offered_ = NothingOffered;
   MoneyStoryVar = 1;
   tapSound();
   if (hand()) hand()->HideArrow1();
-  brokenToy_->setTag(NotOffered);
   brokenToy_->runAction(
       sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
@@ -451,6 +449,6 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
 // ---- the poster, the purchase and the restyling ----
 
 void A::Show_Poster_Click_Hint() {
-  poster()->setTag(Finished);
+  offered_ = PosterOffered;
   if (hand()) hand()->Arrow1Indi(kItemPlaces[0], 0, 1, -1);
 }

@@ -54,10 +54,10 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   EXPECT_EQ(room()->cobweb()->getOpacity(), 0);
   duster();
   EXPECT_EQ(room()->boardDust()->getOpacity(), 0);
-  EXPECT_EQ(room()->poster()->getTag(), A::Finished);
+  EXPECT_EQ(room()->offered(), A::PosterOffered);
   colourThePoster();
   EXPECT_FLOAT_EQ(room()->poster()->getScale(), 0.37f);
-  EXPECT_EQ(room()->brokenToy()->getTag(), A::Finished);
+  EXPECT_EQ(room()->offered(), A::BrokenToyOffered);
   buyToys();
   EXPECT_FALSE(room()->brokenToy()->isVisible());
   const Vec2 newToyPlaces[] = {{369.99f, 168.96f}, {274.04f, 100.35f}, {433.7f, 79.87f}};
@@ -91,7 +91,7 @@ TEST_F(ActivityRoomTest, TapsOutOfTurnAreRefusedAndNextWaitsForEveryCategory) {
   d.tap(A::kItemPlaces[2]);
   d.seconds(0.5f);
   EXPECT_EQ(top<Activity_Color_Draw>(), nullptr);
-  EXPECT_EQ(room()->brokenToy()->getTag(), A::Ready);
+  EXPECT_EQ(room()->offered(), A::NothingOffered);
   EXPECT_EQ(room()->changeThumb(1)->getPositionX(), 2000.0f);
   clean();
   colourThePoster();

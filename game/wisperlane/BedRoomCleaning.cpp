@@ -75,7 +75,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::pickLitterOrTool),
     on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
     on(kAnyStep, Began, &B::pickBag),
-    on(kAnyStep, Began, &B::closeZip),
+    on(&B::zipState_, ZipWaits, Began, &B::closeZip),
     on(&B::lampState_, LampForSale, Began, &B::buyLamp),
     on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
     pickOptionRow(),
@@ -197,7 +197,6 @@ void B::buildPopup() {
   common::addSprite(Chair_Popup, "BCA_Chair_popup.png", kCentre);
   Popup_Chair = common::addSprite(Chair_Popup, "BCA_repair_chair_popup_use_1.png", {506.59f, 454.8f});
   Popup_Chain = common::addSprite(Chair_Popup, "BCA_open_chain_beans_use_1.png", kChainAt);
-  Popup_Chain->setTag(0);
   Popup_Pour = common::addSprite(Chair_Popup, "BCA_bean_frame_ani_use_1.png", {705.48f, 571.2f}, 0,
                                  {0.5f, 0.5f}, false);
 }
@@ -297,9 +296,9 @@ void B::pickBag(Vec2 point) {
 }
 
 void B::closeZip(Vec2 point) {
-  if (!common::hits(Popup_Chain, point) || !guardIdle() || !isFree(Popup_Chain)) return;
+  if (!common::hits(Popup_Chain, point) || !guardIdle()) return;
   common::playOnce("paper-rip-.mp3");
-  Popup_Chain->setTag(0);
+  zipState_ = ZipClosed;
   if (hand()) hand()->HideHand();
   Popup_Chain->setTexture("BCA_close_chain_use.png");
   for (int i = 1; i <= kFilling; ++i) Thermocol[size_t(i)]->setVisible(false);
@@ -530,7 +529,7 @@ void B::Tool6_Action() {
                           }),
                           delay(0.5f), call([this] {
                             if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
-                            Popup_Chain->setTag(Free);
+                            zipState_ = ZipWaits;
                           })));
   Popup_Pour->runAction(sequence(
       show(), animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),

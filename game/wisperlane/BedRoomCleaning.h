@@ -212,6 +212,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
   int lampState_ = LampLocked;
   bool chairOpened_ = false;  // its pop-up asked for (the chair at ChairOpened)
+  // The chair's zip: open until the filling is in, then waiting for its tap, then closed.
+  enum ZipState : int { ZipOpen, ZipWaits, ZipClosed };
+  int zipState_ = ZipOpen;
   bool fillingSwept_ = false;  // the broom has run (the first filling at Swept)
   int Done_Count = 0;
 };

@@ -97,7 +97,8 @@ const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
     pickOptionRow(),
     on(kAnyStep, Began, &A::tapChangeItem),
-    on(kAnyStep, Began, &A::tapPosterOrBrokenToy),
+    on(&A::offered_, PosterOffered, Began, &A::tapPoster),
+    on(&A::offered_, BrokenToyOffered, Began, &A::tapBrokenToy),
     on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Moved, &A::dragToy),
     on<A>(&A::Current_Tool, Sponge, Moved, &A::dragSponge),
@@ -129,6 +130,7 @@ bool A::init() {
         common::addSprite(this, common::numbered("AR_Tool_Dirt_1_%d.png", n), kToyHomes[size_t(n - 1)], 1);
     t->runAction(toyPulse());
     toys_[size_t(n - 1)] = t;
+    pieces_.add(t, kToyHomes[size_t(n - 1)]);
   }
   engine::log("A5555555");
   buildDirt();
@@ -214,20 +216,14 @@ std::span<engine::Sprite* const> A::patchesOf(int tool) const {
 
 // ---- touch began, in the dispatch's order ----
 
-// Only loose toys (tag unset) are picked: one in the box keeps a point box at scale 0.
+// Only loose toys are taken: one in the box keeps a point box at scale 0.
 void A::pickToyOrTool(Vec2 point) {
   for (int n = 1; n <= kToys; ++n) {
-    engine::Sprite* t = toy(n);
-    if (common::hits(t, point) && guardIdle() && t->getTag() == Ready) return pickToy(n);
+    if (common::hits(toy(n), point) && guardIdle() && takePiece(n, ToyBox)) return;
     if (n < Sponge || n > Duster) continue;
     engine::Sprite* th = toolThumb(n);
     if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
   }
-}
-
-void A::pickToy(int n) {
-  toy_ = n;
-  liftPiece(toy(n), ToyBox);
 }
 
 void A::takeTool(int tool, Vec2 point) {
@@ -251,15 +247,11 @@ void A::optionChosen(int category, int) {
   poster()->setPosition(kItemPlaces[0]);
 }
 
-void A::tapPosterOrBrokenToy(Vec2 point) {
-  if (common::hits(poster(), point) && poster()->getTag() == Finished) return tapPoster();
-  if (common::hits(brokenToy_, point) && brokenToy_->getTag() == Finished) tapBrokenToy();
-}
-
-void A::tapPoster() {
+void A::tapPoster(Vec2 point) {
+  if (!common::hits(poster(), point)) return;
+  offered_ = NothingOffered;
   tapSound();
   if (hand()) hand()->HideArrow1();
-  poster()->setTag(Waiting);
   poster()->runAction(sequence(
       scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
       call([] { engine::Director::instance().pushScene(Activity_Color_Draw::createScene()); }),
@@ -273,7 +265,7 @@ void A::colouringReturned() {
   poster()->setScale(0.37f);
   poster()->setRotation(-10.0f);
   if (coinOverlay()) coinOverlay()->Coin_Add(kItemPlaces[0]);
-  brokenToy_->setTag(Finished);
+  offered_ = BrokenToyOffered;
   if (hand()) hand()->Arrow1Indi(kBrokenToyAt, 0.5f, 1, -1);
 }
 
@@ -283,11 +275,12 @@ void A::Set_Draw_Pic() {
   if (engine::FileUtils::instance().isFileExist(path)) poster()->setTexture(path);
 }
 
-void A::tapBrokenToy() {
+void A::tapBrokenToy(Vec2 point) {
+  if (!common::hits(brokenToy_, point)) return;
+  offered_ = NothingOffered;
   MoneyStoryVar = 1;
   tapSound();
   if (hand()) hand()->HideArrow1();
-  brokenToy_->setTag(NotOffered);
   brokenToy_->runAction(
       sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f), delay(0.1f),
                call([this] { wisperlane::openPurchaseStory(coinOverlay(), true); }), delay(1.0f),
@@ -315,8 +308,8 @@ void A::placeIconAdAgain() {
 
 // No drag moves the tool on while the touch is down, so one tool's row answers each move.
 void A::dragToy(Vec2 point) {
-  toy(toy_)->setPosition(point + Vec2(0, kToyLift));
-  Tool1_Action();
+  carryPiece(point + Vec2(0, kToyLift), ToyBox, kDropZone, 1.0f, kToyEntry, cleaned_, kBoxHint,
+             [this] { toyFellIn(); });
 }
 
 void A::dragSponge(Vec2 point) {
@@ -334,13 +327,7 @@ void A::dragDuster(Vec2 point) {
   Tool4_Action();
 }
 
-void A::returnToy(Vec2) {
-  engine::Sprite* t = toy(toy_);
-  t->runAction(sequence(moveTo(0.2f, kToyHomes[size_t(toy_ - 1)]), call([t] {
-                          t->setLocalZOrder(1);
-                          t->runAction(toyPulse());
-                        })));
-}
+void A::returnToy(Vec2) { sendPieceHome(toyPulse, false); }
 
 // ---- tools, hints, bar ----
 
@@ -355,9 +342,7 @@ void A::Enter_Tool(int tool, float delay) {
 const A::HandHintRow<A> A::kHandHints[] = {
     {ToyBox,
      [](const A& a) -> Way {
-       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
-       if (const auto n = wisperlane::firstOpen(a.toys_, waits))
-         return HintWay{kToyHomes[*n], kBoxHint};
+       if (const Place at = a.firstPieceLeft()) return HintWay{*at, kBoxHint};
        return std::nullopt;
      }},
     {Sponge, [](const A&) -> Way { return toolToItsHint(Sponge); }},
@@ -369,8 +354,7 @@ const A::HandHintRow<A> A::kHandHints[] = {
 const A::ArrowRow<A> A::kArrows[] = {
     {ToyBox,
      [](const A& a) -> Place {
-       const auto waits = [](const engine::Sprite* t) { return t->getTag() == Ready; };
-       if (std::ranges::none_of(a.toys_, waits)) return std::nullopt;
+       if (!a.firstPieceLeft()) return std::nullopt;
        return kTools[ToyBox - 1].hintTo;
      }},
     {Sponge,
@@ -386,11 +370,6 @@ void A::show_hand_hint(int tool) { showHandHint(kHandHints, tool); }
 void A::show_arrow_hint() { showArrow(kArrows, Current_Tool); }
 
 // ---- stage 1: the toys into the box ----
-
-void A::Tool1_Action() {
-  dropIntoTool(ToyBox, toy(toy_), kDropZone, 1.0f, kToyEntry, cleaned_, Finished, kBoxHint,
-               [this] { toyFellIn(); });
-}
 
 void A::toyFellIn() {
   if (cleaned_ < kToys) return show_hand_hint(ToyBox);
@@ -458,6 +437,6 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
 // ---- the poster, the purchase and the restyling ----
 
 void A::Show_Poster_Click_Hint() {
-  poster()->setTag(Finished);
+  offered_ = PosterOffered;
   if (hand()) hand()->Arrow1Indi(kItemPlaces[0], 0, 1, -1);
 }

@@ -13,11 +13,14 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
  public:
   enum Tool : int { ToyBox = 1, Sponge = 2, Brush = 3, Duster = 4 };
   enum NodeState : int {
-    Ready = -1,      // a thumb offered, a toy loose, a change item open to restyling
-    Finished = 10,   // a tool used up; a toy in the box; the bar in view; poster or toy offered
+    Ready = -1,      // a thumb offered, a change item open to restyling
+    Finished = 10,   // a tool used up; the bar in view
     Waiting = 20,    // the poster and the change items before their turn
-    NotOffered = 100,  // thumb 4 before its stage; the broken toy once tapped
+    NotOffered = 100,  // thumb 4 before its stage
   };
+  // What a tap may take once the cleaning is done (offered_): the poster to colour, then the
+  // broken toy to replace; nothing in between and after.
+  enum Offer : int { NothingOffered, PosterOffered, BrokenToyOffered };
   static constexpr int kToys = 6;
   static constexpr int kSpots = 8;
   static constexpr int kChangeItems = kCategories;
@@ -69,6 +72,7 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* newToy(int n) const { return newToys_[size_t(n - 1)]; }
   bool dragging() const { return busy(); }
   int cleanedCount() const { return cleaned_; }
+  int offered() const { return offered_; }
 
   void Enter_Tool(int tool, float delay) override;
 
@@ -82,23 +86,20 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   void buildChangeItems();
 
   void pickToyOrTool(engine::Vec2 point);
-  void tapPosterOrBrokenToy(engine::Vec2 point);
   void dragToy(engine::Vec2 point);
   void dragSponge(engine::Vec2 point);
   void dragBrush(engine::Vec2 point);
   void dragDuster(engine::Vec2 point);
   void returnToy(engine::Vec2 point);
 
-  void pickToy(int n);
   void takeTool(int tool, engine::Vec2 point);
-  void tapPoster();
-  void tapBrokenToy();
+  void tapPoster(engine::Vec2 point);
+  void tapBrokenToy(engine::Vec2 point);
   void colouringReturned();
 
   void show_hand_hint(int tool) override;
   void show_arrow_hint() override;
   void optionChosen(int category, int option) override;
-  void Tool1_Action();
   void toyFellIn();
   void Tool2_Action();
   void Tool3_Action();
@@ -123,6 +124,6 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
   engine::Sprite* brokenToy_ = nullptr;
   std::array<engine::Sprite*, kNewToys> newToys_{};
 
-  int toy_ = 0;
   int cleaned_ = 0;
+  int offered_ = NothingOffered;
 };

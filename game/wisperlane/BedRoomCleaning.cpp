@@ -75,7 +75,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::pickLitterOrTool),
     on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
     on(kAnyStep, Began, &B::pickBag),
-    on(kAnyStep, Began, &B::closeZip),
+    on(&B::zipState_, ZipWaits, Began, &B::closeZip),
     on(&B::lampState_, LampForSale, Began, &B::buyLamp),
     on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
     pickOptionRow(),
@@ -174,6 +174,7 @@ void B::buildDirt() {
         this, common::numbered("BCA_dustbin_dust_use_%d.png", i), kGarbageHomes[size_t(i - 1)], 1);
     piece->runAction(litterPulse());
     Garbage[size_t(i)] = piece;
+    pieces_.add(piece, kGarbageHomes[size_t(i - 1)]);
   }
   for (int i = 1; i <= kPanes; ++i) {
     Glass_Dust[size_t(i)] = common::addSprite(
@@ -199,7 +200,6 @@ void B::buildPopup() {
   common::addSprite(Chair_Popup, "BCA_Chair_popup.png", kCentre);
   Popup_Chair = common::addSprite(Chair_Popup, "BCA_repair_chair_popup_use_1.png", {506.59f, 454.8f});
   Popup_Chain = common::addSprite(Chair_Popup, "BCA_open_chain_beans_use_1.png", kChainAt);
-  Popup_Chain->setTag(0);
   Popup_Pour = common::addSprite(Chair_Popup, "BCA_bean_frame_ani_use_1.png", {705.48f, 571.2f}, 0,
                                  {0.5f, 0.5f}, false);
 }
@@ -227,17 +227,11 @@ void B::markLamp(int state) {
 // lying free answers (a binned piece keeps its box at the bin).
 void B::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
-    engine::Sprite* piece = Garbage[size_t(i)];
-    if (common::hits(piece, point) && guardIdle() && isFree(piece)) return pickLitter(i);
+    if (common::hits(Garbage[size_t(i)], point) && guardIdle() && takePiece(i, Litter)) return;
     if (i < Spray || i > Broom) continue;
     engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
     if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i, point);
   }
-}
-
-void B::pickLitter(int i) {
-  Picked_Garbage = i;
-  liftPiece(Garbage[size_t(i)], Litter);
 }
 
 const B::ToolPick B::kToolPicks[] = {
@@ -305,9 +299,9 @@ void B::pickBag(Vec2 point) {
 }
 
 void B::closeZip(Vec2 point) {
-  if (!common::hits(Popup_Chain, point) || !guardIdle() || !isFree(Popup_Chain)) return;
+  if (!common::hits(Popup_Chain, point) || !guardIdle()) return;
   common::playOnce("paper-rip-.mp3");
-  Popup_Chain->setTag(0);
+  zipState_ = ZipClosed;
   if (hand()) hand()->HideHand();
   Popup_Chain->setTexture("BCA_close_chain_use.png");
   for (int i = 1; i <= kFilling; ++i) Thermocol[size_t(i)]->setVisible(false);
@@ -370,8 +364,8 @@ void B::optionChosen(int category, int) {
 
 // No drag moves the task on while the touch is down, so one task's row answers each move.
 void B::dragLitter(Vec2 point) {
-  Garbage[size_t(Picked_Garbage)]->setPosition(point + kLitterAbove);
-  Tool1_Action();
+  carryPiece(point + kLitterAbove, Litter, kDustbinMouth, kDropGuard, kDropAt, Done_Count,
+             kBinPoint, [this] { litterBinned(); });
 }
 
 void B::dragSpray(Vec2 point) {
@@ -400,18 +394,9 @@ void B::dragBag(Vec2 point) {
   Tool6_Action();
 }
 
-void B::returnLitter(Vec2) {
-  engine::Sprite* piece = Garbage[size_t(Picked_Garbage)];
-  piece->runAction(sequence(moveTo(kReturnFlight, kGarbageHomes[size_t(Picked_Garbage - 1)]),
-                            call([piece] { piece->setLocalZOrder(1); }), litterPulse()));
-}
+void B::returnLitter(Vec2) { sendPieceHome(litterPulse, true); }
 
 // ---- task 1: litter into the bin ----
-
-void B::Tool1_Action() {
-  dropIntoTool(Litter, Garbage[size_t(Picked_Garbage)], kDustbinMouth, kDropGuard, kDropAt,
-               Done_Count, Binned, kBinPoint, [this] { litterBinned(); });
-}
 
 void B::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
@@ -526,7 +511,7 @@ void B::Tool6_Action() {
                           }),
                           delay(0.5f), call([this] {
                             if (hand()) hand()->TapEffect(kZipTapHint, 0.25f, 1.0f, -1, 90);
-                            Popup_Chain->setTag(Free);
+                            zipState_ = ZipWaits;
                           })));
   Popup_Pour->runAction(sequence(
       show(), animate(common::frameAnimation("BCA_bean_frame_ani_use_%d.png", 1, 4, 0.25f)),
@@ -574,8 +559,7 @@ B::Place B::firstPatchLeft(int task) const {
 const B::HandHintRow<B> B::kHandHints[] = {
     {Litter,
      [](const B& b) -> Way {
-       if (const auto i = wisperlane::firstOpen(b.Garbage, isFree, 1))
-         return HintWay{kGarbageHomes[*i - 1], kBinPoint};
+       if (const Place at = b.firstPieceLeft()) return HintWay{*at, kBinPoint};
        return std::nullopt;
      }},
     {Spray, [](const B& b) { return b.toolToFirstPatch(Spray); }},
@@ -593,7 +577,7 @@ const B::HandHintRow<B> B::kHandHints[] = {
 const B::ArrowRow<B> B::kArrows[] = {
     {Litter,
      [](const B& b) -> Place {
-       if (std::ranges::any_of(std::span(b.Garbage).subspan(1, kLitter), isFree)) return kBinPoint;
+       if (b.firstPieceLeft()) return kBinPoint;
        return std::nullopt;
      }},
     {Spray, [](const B& b) { return b.firstPatchLeft(Spray); }},

@@ -32,7 +32,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   // Marks shown in tags and opacities (the lamp's, the chair's and the filling's written from
   // their states, never read back).
   enum BedroomMark : int {
-    Binned = 10,       // a litter piece in the bin
     Dusty = 1,         // a pane
     Sprayed = 2,
     Clean = 3,
@@ -100,7 +99,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   bool init() override;
 
   // ---- the task steps ----
-  void Tool1_Action();
   void Tool2_Action();
   void Tool3_Action();
   void Tool4_Action();
@@ -176,7 +174,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void dragBag(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
 
-  void pickLitter(int i);
   void pickToolThumb(int k, engine::Vec2 point);
   void litterBinned();
   static const RubTask kRubTasks[];
@@ -210,7 +207,9 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
   int lampState_ = LampLocked;
   bool chairOpened_ = false;  // its pop-up asked for (the chair at ChairOpened)
+  // The chair's zip: open until the filling is in, then waiting for its tap, then closed.
+  enum ZipState : int { ZipOpen, ZipWaits, ZipClosed };
+  int zipState_ = ZipOpen;
   bool fillingSwept_ = false;  // the broom has run (the first filling at Swept)
-  int Picked_Garbage = 0;
   int Done_Count = 0;
 };

@@ -80,11 +80,13 @@ wisperlane::RoomRow kitchenRow() {
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const K::TouchRow K::kTouchRows[] = {
-    on(kAnyStep, Began, &K::tapFridgeSwitch),
+    on(&K::fridgeTurn_, SwitchWaits, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
     pickOptionRow(),
     on(kAnyStep, Began, &K::tapChangeItem),
-    on(kAnyStep, Began, &K::tapClothOrDoor),
+    on(&K::fridgeTurn_, DoorToOpen, Began, &K::openFridge),
+    on(&K::fridgeTurn_, DoorToClose, Began, &K::closeFridge),
+    on(&K::fridgeTurn_, ClothWaits, Began, &K::tapCloth),
     on(&K::Is_Busy, Idle, Moved, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Moved, &K::dragFood),
     on<K>(&K::Current_Tool, Screwer, Moved, &K::dragScrewer),
@@ -148,12 +150,10 @@ void K::buildTools() {
   toolThumb(FruitTable)->setPosition(kToolHomes[FruitTable - 1]);
   toolThumb(FruitTable)->setLocalZOrder(3);
   toolThumb(FridgeSwitch)->setPosition(kToolHomes[FridgeSwitch - 1]);
-  toolThumb(FridgeSwitch)->setTag(Taken);
 }
 
 void K::buildFridge() {
   door_ = common::addSprite(this, "KC_Fridge_Close.png", {525.05f, 405.0f}, 3);
-  door_->setTag(Taken);
   panel_ = common::addSprite(this, "KC_fridge_object_panal.png", kPanelDown);
   for (int n = 1; n <= kFoods; ++n) {
     engine::Sprite* place = common::addSprite(
@@ -165,8 +165,9 @@ void K::buildFridge() {
     const Vec2 at = n <= kPanelSlots ? kPanelSlotsAt[size_t(n - 1)] : Vec2();
     engine::Sprite* food =
         common::addSprite(this, common::numbered("KV_Fridge_Panal_Object_%d.png", n), at, 0, 0.0f);
-    food->setTag(n);
+    slots_[size_t(n - 1)] = n;
     foods_[size_t(n - 1)] = food;
+    fridgeItems_.add(food, at);
   }
 }
 
@@ -200,13 +201,13 @@ void K::buildChangeItems() {
 
 void K::tapFridgeSwitch(Vec2 point) {
   engine::Sprite* sw = toolThumb(FridgeSwitch);
-  if (!common::hits(switchArea_, point) || sw->getTag() != Ready) return;
+  if (!common::hits(switchArea_, point)) return;
+  fridgeTurn_ = NoTurn;
   endThisTouch();
   tapSound();
   Current_Tool = FridgeSwitch;
   if (hand()) hand()->HideHand();
   armGuard(0.5f);
-  sw->setTag(Taken);
   sw->runAction(common::delayed(1.0f, call([this] { Show_Fridge_Open_Hint(); })));
   sw->setTexture("KV_Thumb_Tool_4_1.png");
   if (hand()) hand()->Particle(kToolHomes[FridgeSwitch - 1], 0.5f, false);
@@ -223,7 +224,7 @@ void K::tapThumbOrPickFood(Vec2 point) {
       }
     }
     engine::Sprite* f = food(n);
-    if (common::hits(f, point) && guardIdle() && f->isVisible()) {
+    if (common::hits(f, point) && guardIdle() && fridgeItems_.take(size_t(n - 1))) {
       endThisTouch();
       pickFood(n);
       return;
@@ -276,11 +277,9 @@ void K::pickFood(int n) {
   Is_Busy = Busy;
   tapSound();
   armGuard(0.5f);
-  food_ = n;
   engine::Sprite* f = food(n);
-  foodHome_ = f->getPosition();
-  foodZ_ = f->getLocalZOrder();
-  f->setLocalZOrder(100);
+  fridgeItems_[size_t(n - 1)].home = f->getPosition();
+  f->setLocalZOrder(kHeldFoodZ);
   engine::Sprite* place = fridgePlace(n);
   place->setOpacity(150);
   place->runAction(repeatForever(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f))));
@@ -293,13 +292,6 @@ void K::optionChosen(int category, int option) {
   if (category == 2 && basketFront_) basketFront_->setTexture(triplePicture(2, option, option));
 }
 
-void K::tapClothOrDoor(Vec2 point) {
-  engine::Sprite* cloth = changeItem(1);
-  if (common::hits(cloth, point) && cloth->getTag() == Openable) return tapCloth();
-  if (!common::hits(door_, point)) return;
-  if (door_->getTag() == Openable) openFridge();
-  else if (door_->getTag() == Closable) closeFridge();
-}
 
 // ---- touch moved and ended ----
 
@@ -343,8 +335,8 @@ const K::ArrowRow<K> K::kArrows[] = {
     {Screwer, [](const K&) -> Place { return kTapArrow; }},
     {Oven,
      [](const K& k) -> Place {
-       if (k.food_ <= 0) return std::nullopt;
-       return kFridgePlaces[size_t(k.food_ - 1)];
+       if (k.fridgeItems_.held() < 0) return std::nullopt;
+       return kFridgePlaces[size_t(k.fridgeItems_.held())];
      }},
 };
 
@@ -426,23 +418,24 @@ void K::Tool3_Action() {
 
 void K::Show_Fridge_Switch_Hint() {
   if (hand()) hand()->Blink(kSwitchHint, -90, 1, 1, -1);
-  toolThumb(FridgeSwitch)->setTag(Ready);
+  fridgeTurn_ = SwitchWaits;
 }
 
 void K::Show_Fridge_Open_Hint() {
   if (hand()) hand()->Blink(kDoorHint, -90, 0.5f, 1, -1);
-  door_->setTag(Openable);
+  fridgeTurn_ = DoorToOpen;
 }
 
 void K::Show_Fridge_Close_Hint() {
   if (hand()) hand()->Blink(kDoorHint, -90, 0.5f, 1, -1);
-  door_->setTag(Closable);
+  fridgeTurn_ = DoorToClose;
 }
 
-void K::openFridge() {
+void K::openFridge(Vec2 point) {
+  if (!common::hits(door_, point)) return;
+  fridgeTurn_ = NoTurn;
   if (hand()) hand()->HideHand();
   common::playOnce("CM_door_close.mp3");
-  door_->setTag(Taken);
   door_->setTexture("KC_Fridge_Open.png");
   if (hand()) hand()->Particle(kDoorHint, 0.3f, false);
   after("Enter_Panal", 1.0f, [this] { Enter_Panal(0); });
@@ -464,22 +457,21 @@ void K::Exit_Panal() {
       spawn(easeBounceIn(moveTo(0.5f, kPanelDown)), call([] { common::playOnce(kEntrySound); })));
 }
 
+// Accepted when the item's centre comes within 15 of its own place's centre on both axes.
 void K::dragFood(Vec2 point) {
-  if (food_ <= 0) return;
-  food(food_)->setPosition(point + kFoodAbove);
-  Fridge_Item_Action();
+  const auto atItsPlace = [this](size_t i) {
+    const Vec2 a = boxCentre(foods_[i]), b = boxCentre(places_[i]);
+    return std::abs(a.x - b.x) <= kDropSquare && std::abs(a.y - b.y) <= kDropSquare;
+  };
+  fridgeItems_.followUntil(point + kFoodAbove, atItsPlace,
+                           [this](size_t i) { Fridge_Item_Action(int(i) + 1); });
 }
 
-// Accepted when the item's centre comes within 15 of its own place's centre on both axes.
-void K::Fridge_Item_Action() {
-  engine::Sprite* f = food(food_);
-  engine::Sprite* place = fridgePlace(food_);
-  const Vec2 a = boxCentre(f), b = boxCentre(place);
-  if (std::abs(a.x - b.x) > kDropSquare || std::abs(a.y - b.y) > kDropSquare || !f->isVisible())
-    return;
-  f->setVisible(false);
+void K::Fridge_Item_Action(int n) {
+  engine::Sprite* place = fridgePlace(n);
+  food(n)->setVisible(false);
   common::playOnce("HS_Put_Sound.mp3");
-  change_position(food_);
+  change_position(n);
   ++fridgeCount_;
   place->setColor(engine::Color3B::WHITE);
   place->stopAllActions();
@@ -487,7 +479,7 @@ void K::Fridge_Item_Action() {
   place->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
   if (hand()) {
     hand()->HideArrow1();
-    hand()->Particle(kFridgePlaces[size_t(food_ - 1)], 0.5f, false);
+    hand()->Particle(kFridgePlaces[size_t(n - 1)], 0.5f, false);
   }
   Is_Busy = Idle;
   if (fridgeCount_ < kFoods) return;
@@ -502,29 +494,30 @@ void K::Fridge_Item_Action() {
 void K::change_position(int placed) {
   for (int n = placed; n <= kFoods; ++n) {
     engine::Sprite* f = food(n);
-    const int slot = std::max(0, f->getTag() - 1);
-    f->setTag(slot);
+    int& slot = slots_[size_t(n - 1)];
+    slot = std::max(0, slot - 1);
     if (slot >= 1 && slot <= kPanelSlots) f->setPosition(kPanelSlotsAt[size_t(slot - 1)]);
     f->setScale(1.0f);
   }
-  for (engine::Sprite* f : foods_)
-    if (f->getTag() > kPanelSlots) f->setPosition(kParked);
+  for (int n = 1; n <= kFoods; ++n)
+    if (slots_[size_t(n - 1)] > kPanelSlots) food(n)->setPosition(kParked);
 }
 
 void K::releaseFood(Vec2) {
-  if (food_ <= 0) return;
-  engine::Sprite* f = food(food_);
-  f->setLocalZOrder(foodZ_);
-  f->setPosition(foodHome_);
-  fridgePlace(food_)->stopAllActions();
-  fridgePlace(food_)->setOpacity(0);
-  fridgePlace(food_)->setScale(1.0f);
+  fridgeItems_.releaseHeld([this](size_t i) {
+    foods_[i]->setLocalZOrder(kFoodZ);
+    foods_[i]->setPosition(fridgeItems_[i].home);
+    places_[i]->stopAllActions();
+    places_[i]->setOpacity(0);
+    places_[i]->setScale(1.0f);
+  });
 }
 
-void K::closeFridge() {
+void K::closeFridge(Vec2 point) {
+  if (!common::hits(door_, point)) return;
+  fridgeTurn_ = NoTurn;
   if (hand()) hand()->HideHand();
   common::playOnce("CM_door_close.mp3");
-  door_->setTag(Taken);
   door_->setTexture("KC_Fridge_Close.png");
   if (hand()) hand()->Particle(kDoorHint, 0.3f, false);
   for (engine::Sprite* place : places_) place->setVisible(false);
@@ -535,15 +528,16 @@ void K::closeFridge() {
 
 void K::Stich_Dining_Cloth_Hint(float) {
   if (hand()) hand()->Blink(kClothHint, 0, 0.5f, 1, -1);
-  changeItem(1)->setTag(Openable);
+  fridgeTurn_ = ClothWaits;
 }
 
-void K::tapCloth() {
+void K::tapCloth(Vec2 point) {
+  engine::Sprite* cloth = changeItem(1);
+  if (!common::hits(cloth, point)) return;
+  fridgeTurn_ = NoTurn;
   endThisTouch();
   tapSound();
   if (hand()) hand()->HideHand();
-  engine::Sprite* cloth = changeItem(1);
-  cloth->setTag(Taken);
   cloth->runAction(sequence(
       scaleTo(0.1f, 1.1f), scaleTo(0.1f, 1.0f),
       call([] { engine::Director::instance().pushScene(Kitchen_Niddle_Repair::createScene()); }),

@@ -21,9 +21,8 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   // Node tags.
   enum NodeState : int {
     Ready = -1,
-    Openable = 10,   // the fridge door; the dining cloth waiting for its tap; thumb 2 wiped
-    Taken = 20,      // a used table, switch or oven; an idle door; a waiting change item
-    Closable = 50,   // the fridge door
+    Openable = 10,   // thumb 2 wiped
+    Taken = 20,      // a used table or oven; a waiting change item
     Screwed = 100,   // thumb 3
   };
   static constexpr int kFoods = 11;
@@ -43,6 +42,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   static constexpr engine::Vec2 kScrewerFrom{-50.0f, 50.0f};   // tool 3 from the finger
   static constexpr engine::Vec2 kScrewTipFrom{-30.0f, 30.0f};  // its collider from tool 3
   static constexpr engine::Vec2 kFoodAbove{0.0f, 100.0f};
+  static constexpr int kFoodZ = 0, kHeldFoodZ = 100;
   static constexpr float kDropSquare = 15.0f;
   static constexpr std::array<engine::Vec2, kFoods> kFridgePlaces{{
       {409.14f, 403.46f}, {442.15f, 280.58f}, {425.26f, 517.12f}, {488.2f, 504.83f},
@@ -93,7 +93,6 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   // ---- touches ----
   void tapFridgeSwitch(engine::Vec2 point);
   void tapThumbOrPickFood(engine::Vec2 point);
-  void tapClothOrDoor(engine::Vec2 point);
   void dragScrewer(engine::Vec2 point);
   void dragWiper(engine::Vec2 point);
 
@@ -112,9 +111,9 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void pickFood(int n);
   void dragFood(engine::Vec2 point);
   void releaseFood(engine::Vec2 point);
-  void openFridge();
-  void closeFridge();
-  void tapCloth();
+  void openFridge(engine::Vec2 point);
+  void closeFridge(engine::Vec2 point);
+  void tapCloth(engine::Vec2 point);
 
   // ---- stages ----
   static const ArrowRow<Kitchen_Cleaning_wisperlane> kArrows[];
@@ -130,7 +129,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   void Show_Fridge_Open_Hint();
   void Show_Fridge_Close_Hint();
   void Exit_Panal();
-  void Fridge_Item_Action();
+  void Fridge_Item_Action(int n);  // item n in its place
   void change_position(int placed);
   void paymentReceived() override;
 
@@ -147,8 +146,12 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   engine::Sprite* basketFront_ = nullptr;
   std::array<engine::Sprite*, 2> fruitPiles_{};
 
-  int food_ = 0;  // the panel item picked last
-  engine::Vec2 foodHome_{};
-  int foodZ_ = 0;
+  // The panel's items carried to their places in the fridge (placed: in it), each home where it
+  // was picked; each one's slot in the panel queue (1 to 6 in view, more: waiting beyond it).
+  common::DragGroup fridgeItems_;
+  std::array<int, kFoods> slots_{};
+  // The fridge's and the dining cloth's turn: what one tap may do next, in this order.
+  enum FridgeTurn : int { NoTurn, SwitchWaits, DoorToOpen, DoorToClose, ClothWaits };
+  int fridgeTurn_ = NoTurn;
   int fridgeCount_ = 0;
 };

@@ -66,11 +66,11 @@ const L::TouchRow L::kTouchRows[] = {
     on<L>(&L::Current_Tool, Cobwebs, Moved, &L::dragBroom),
     on<L>(&L::Current_Tool, Dust, Moved, &L::dragDuster),
     on<L>(&L::Current_Tool, Litter, Moved, &L::dragLitter),
-    on(kAnyStep, Moved, &L::dragPotPiece),
+    on<L>(&L::Current_Tool, PotTask, Moved, &L::dragPotPiece),
     on(&L::Is_Busy, Idle, Ended, &L::stopTouch),
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
     on<L>(&L::Current_Tool, {Dust, Cobwebs}, Ended, &L::letGoTool),
-    on(kAnyStep, Ended, &L::returnPiece),
+    on<L>(&L::Current_Tool, PotTask, Ended, &L::returnPiece),
     on(kAnyStep, Ended, &L::endHold),
 };
 
@@ -125,6 +125,7 @@ void L::buildTargets() {
                                               kGarbageHomes[size_t(i - 1)], kLitterZ);
     piece->runAction(litterPulse());
     Garbage[size_t(i - 1)] = piece;
+    pieces_.add(piece, kGarbageHomes[size_t(i - 1)]);
   }
   for (int i = 1; i <= 2; ++i)
     Dust_[size_t(i - 1)] = common::addSprite(this, common::numbered("dust_%dLR.png", i),
@@ -156,31 +157,26 @@ void L::buildPotPopup() {
   for (int i = 1; i <= kPieces; ++i)
     Panel_Pots[size_t(i - 1)] = common::addSprite(
         Pot_Popup, common::numbered("panelpot%dLR.png", i), kTrayPoints[size_t(i - 1)], 1);
-  for (int i = 1; i <= kPieces; ++i)
+  for (int i = 1; i <= kPieces; ++i) {
     Popup_Pots[size_t(i - 1)] =
         common::addSprite(Pot_Popup, common::numbered("popuppot%dLR.png", i),
                           kTrayPoints[size_t(i - 1)], 1, {0.5f, 0.5f}, false);
+    potPieces_.add(Popup_Pots[size_t(i - 1)], kTrayPoints[size_t(i - 1)]);
+  }
 }
 
 // ---- touch began, in the handler's order ----
 
-// Only litter still on the floor answers: a binned piece keeps its box, hidden at scale 0.
+// Only litter still on the floor is taken: a binned piece keeps its box, hidden at scale 0.
 // The first answer ends this block; the later blocks still test the same touch.
 void L::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
-    engine::Sprite* piece = garbage(i);
-    if (common::hits(piece, point) && !guardRuns() && piece->getTag() == Ready)
-      return pickLitter(i);
+    if (common::hits(garbage(i), point) && !guardRuns() && takePiece(i, Litter)) return;
     if (i < Dust || i > PotTask) continue;
     engine::Sprite* thumb = toolThumb(i);
     if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready)
       return tapTool(i, point);
   }
-}
-
-void L::pickLitter(int i) {
-  Picked_Garbage = i;
-  liftPiece(garbage(i), Litter);
 }
 
 void L::tapTool(int k, Vec2 point) {
@@ -203,10 +199,9 @@ void L::tapTool(int k, Vec2 point) {
   if (k != PotTask) Enter_Progress_Bar();
 }
 
-void L::markPiece(int i, int state) {
+void L::showPieceState(int i) {
   static constexpr uint8_t kOpacities[] = {kInTray, kPicked, kPlaced};
-  pieceState_[size_t(i - 1)] = state;
-  panelPot(i)->setOpacity(kOpacities[state]);
+  panelPot(i)->setOpacity(kOpacities[potPieces_[size_t(i - 1)].state]);
 }
 
 void L::openPotPopup() {
@@ -225,16 +220,14 @@ void L::pickPotPiece(Vec2 point) {
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
-    if (!common::hits(piece, inPopup) || pieceState_[size_t(i - 1)] != PieceInTray || !piece->isVisible() ||
-        guardRuns())
+    if (!common::hits(piece, inPopup) || !piece->isVisible() || guardRuns() ||
+        !potPieces_.take(size_t(i - 1)))
       continue;
     if (hand()) hand()->HideHand();
     tapSound();
-    Picked_Piece = i;
-    Piece_Start = piece->getPosition();
     piece->setVisible(false);
     popupPot(i)->setVisible(true);
-    markPiece(i, PieceHeld);
+    showPieceState(i);
     armGuard(0.2f);
     Is_Busy = Busy;
     return;
@@ -285,9 +278,8 @@ void L::optionChosen(int category, int) {
 // ---- touch moved ----
 
 void L::dragLitter(Vec2 point) {
-  if (Picked_Garbage <= 0) return;
-  garbage(Picked_Garbage)->setPosition(point + kLitterAbove);
-  Tool1_Action();
+  carryPiece(point + kLitterAbove, Litter, kBin, 1.0f, kBinDrop, Done_Count, kBinHint,
+             [this] { litterBinned(); });
 }
 
 void L::dragDuster(Vec2 point) {
@@ -301,46 +293,36 @@ void L::dragBroom(Vec2 point) {
 }
 
 void L::dragPotPiece(Vec2 point) {
-  if (Picked_Piece < 1 || pieceState_[size_t(Picked_Piece - 1)] != PieceHeld) return;
-  engine::Sprite* piece = popupPot(Picked_Piece);
-  piece->setPosition(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)));
-  piece->setLocalZOrder(kHeldZ);
-  Tool4_Action();
+  const int held = potPieces_.held();
+  if (held < 0) return;
+  popupPot(held + 1)->setLocalZOrder(kHeldZ);
+  const auto fits = [this](size_t i) { return common::meets(Popup_Pots[i], Pot_Shadows[i]); };
+  potPieces_.followUntil(Pot_Popup->convertToNodeSpace(convertToWorldSpace(point)), fits,
+                         [this](size_t i) { pieceFits(int(i) + 1); });
 }
 
 // ---- touch ended (a cancelled touch ends the same way) ----
 
-void L::returnLitter(Vec2) {
-  if (Picked_Garbage < 1) return;
-  engine::Sprite* piece = garbage(Picked_Garbage);
-  if (piece->getTag() != Ready) return;
-  piece->runAction(sequence(moveTo(0.2f, kGarbageHomes[size_t(Picked_Garbage - 1)]), call([piece] {
-                              piece->setLocalZOrder(kLitterZ);
-                              piece->runAction(litterPulse());
-                            })));
-}
+void L::returnLitter(Vec2) { sendPieceHome(litterPulse, false); }
 
+// The piece is in the tray again at once, shown there once its way back is done.
 void L::returnPiece(Vec2) {
-  if (Picked_Piece < 1) return;
+  if (potPieces_.held() < 0) return;
   if (hand()) hand()->HideHand();
-  const int i = Picked_Piece;
-  if (pieceState_[size_t(i - 1)] != PieceHeld) return;
-  popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, Piece_Start)), hide()));
-  engine::Sprite* tray = panelPot(i);
-  tray->runAction(common::delayed(0.2f, call([this, tray, i] {
-                                    tray->setVisible(true);
-                                    markPiece(i, PieceInTray);
-                                    show_hand_hint(PotPieces);
-                                  })));
+  potPieces_.releaseHeld([this](size_t k) {
+    const int i = int(k) + 1;
+    popupPot(i)->runAction(sequence(easeBackInOut(moveTo(0.2f, potPieces_[k].home)), hide()));
+    engine::Sprite* tray = panelPot(i);
+    tray->runAction(common::delayed(0.2f, call([this, tray, i] {
+                                      tray->setVisible(true);
+                                      showPieceState(i);
+                                      show_hand_hint(PotPieces);
+                                    })));
+  });
   armGuard(0.3f);
 }
 
 // ---- task 1: litter into the bin ----
-
-void L::Tool1_Action() {
-  dropIntoTool(Litter, garbage(Picked_Garbage), kBin, 1.0f, kBinDrop, Done_Count, Done, kBinHint,
-               [this] { litterBinned(); });
-}
 
 void L::litterBinned() {
   if (Done_Count < kLitter) return show_hand_hint(Current_Tool);
@@ -397,11 +379,9 @@ void L::cobwebsDone() {
 
 // ---- task 4: the pot's pieces ----
 
-void L::Tool4_Action() {
-  const int i = Picked_Piece;
+void L::pieceFits(int i) {
   engine::Sprite* piece = popupPot(i);
   engine::Sprite* shadow = Pot_Shadows[size_t(i - 1)];
-  if (!common::meets(piece, shadow)) return;
   Is_Busy = Idle;
   ++Done_Count;
   const Vec2 at = shadow->getPosition();
@@ -412,7 +392,7 @@ void L::Tool4_Action() {
                                        coinOverlay()->Coin_Add(convertToNodeSpace(world));
                                    })));
   if (hand()) hand()->Particle(convertToNodeSpace(world), 0.3f, false);
-  markPiece(i, PiecePlaced);
+  showPieceState(i);
   if (Done_Count == kPieces) potMended();
 }
 
@@ -451,9 +431,7 @@ void L::paymentReceived() {
 const L::HandHintRow<L> L::kHandHints[] = {
     {Litter,
      [](const L& l) -> Way {
-       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
-       if (const Place at = wisperlane::firstOpenPoint(l.Garbage, kGarbageHomes, ready))
-         return HintWay{*at, kBinHint};
+       if (const Place at = l.firstPieceLeft()) return HintWay{*at, kBinHint};
        return std::nullopt;
      }},
     {Dust, [](const L&) -> Way { return HintWay{kToolHomes[Dust - 1], kDustPoints[0]}; }},
@@ -462,9 +440,9 @@ const L::HandHintRow<L> L::kHandHints[] = {
      [](const L& l) -> Way { return HintWay{l.Pot->getPosition(), {}, HintWay::Blink, 0}; }},
     {PotPieces,
      [](const L& l) -> Way {
-       const auto inTray = [](int state) { return state == PieceInTray; };
-       if (const auto i = wisperlane::firstOpen(l.pieceState_, inTray))
-         return HintWay{kTrayPoints[*i], kShadowPoints[*i]};
+       for (size_t i = 0; i < kPieces; ++i)
+         if (l.potPieces_[i].state == common::DragGroup::Waiting)
+           return HintWay{kTrayPoints[i], kShadowPoints[i]};
        return std::nullopt;
      }},
     {TvTask,
@@ -475,8 +453,7 @@ const L::HandHintRow<L> L::kHandHints[] = {
 const L::ArrowRow<L> L::kArrows[] = {
     {Litter,
      [](const L& l) -> Place {
-       const auto ready = [](const engine::Sprite* p) { return p->getTag() == Ready; };
-       if (std::ranges::any_of(l.Garbage, ready)) return kBinHint;
+       if (l.firstPieceLeft()) return kBinHint;
        return std::nullopt;
      }},
     {Dust, [](const L& l) { return wisperlane::firstOpenPoint(l.Dust_, kDustPoints, stillDirty); }},

@@ -24,13 +24,12 @@ class LivingRoom : public wisperlane::RoomTemplate {
   };
   // Node tags (besides the template's Free and Finished).
   enum NodeState : int {
-    Ready = Free,     // tappable / on the floor
-    Done = Finished,  // in the bin, pop-up opened
+    Ready = Free,     // tappable
+    Done = Finished,  // the pop-up opened
     Waiting = 50,     // not yet (the pot)
   };
-  // A pot piece's state (pieceState_), shown as its tray picture's opacity (written by markPiece,
-  // never read back).
-  enum PieceState : int { PieceInTray, PieceHeld, PiecePlaced };
+  // A pot piece's state (potPieces_: in the tray, held, placed), shown as its tray picture's
+  // opacity (written by showPieceState, never read back).
   static constexpr uint8_t kInTray = 255, kPicked = 254, kPlaced = 253;
   // A rubbed patch at this opacity or more still wants the arrow.
   static constexpr uint8_t kStillDirty = 11;
@@ -113,17 +112,15 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void dragBroom(engine::Vec2 point);
   void dragPotPiece(engine::Vec2 point);
 
-  void pickLitter(int i);
   void tapTool(int k, engine::Vec2 point);
   void openPotPopup();
-  void markPiece(int i, int state);
+  void showPieceState(int i);
   void buyTv(engine::Vec2 point);
   void switchTvOn(engine::Vec2 point);
   void returnLitter(engine::Vec2 point);
   void returnPiece(engine::Vec2 point);
 
   // ---- tasks ----
-  void Tool1_Action();
   void litterBinned();
   void Tool2_Action();
   void Tool3_Action();
@@ -134,7 +131,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
   void rubbingDone(engine::ParticleSystem* particles, void (LivingRoom::*next)());
   void dustingDone();   // the duster hands over to the broom
   void cobwebsDone();   // the broom leaves; the pot's turn
-  void Tool4_Action();
+  void pieceFits(int i);  // piece i on its outline
   void potMended();
   void paymentReceived() override;
   bool guardRuns() const { return !guardIdle(); }
@@ -156,13 +153,10 @@ class LivingRoom : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPieces> Pot_Shadows{};
   std::array<engine::Sprite*, kPieces> Panel_Pots{};
   std::array<engine::Sprite*, kPieces> Popup_Pots{};
-  int Picked_Garbage = 0;
   // The TV's turn: not yet (or done with), for sale, delivered and waiting to be switched on.
   enum TvState : int { TvIdle, TvForSale, TvDelivered };
   int tvState_ = TvIdle;
-  int Picked_Piece = 0;
-  std::array<int, kPieces> pieceState_{};
-  engine::Vec2 Piece_Start{};
+  common::DragGroup potPieces_;  // the pop-up's pieces carried to their outlines
   int Done_Count = 0;
   bool popupOpen_ = false;  // from the end of the pop-up's opening to the pot mended
 };

@@ -210,7 +210,9 @@ void RoomTemplate::showArrowAt(const Place& at) {
   if (hand() && at) hand()->Arrow1Indi(*at, 0, 1, -1);
 }
 
-void RoomTemplate::liftPiece(engine::Sprite* piece, int task) {
+bool RoomTemplate::takePiece(int i, int task) {
+  if (!pieces_.take(size_t(i - 1))) return false;
+  engine::Node* piece = pieces_[size_t(i - 1)].node;
   Current_Tool = task;
   tapSound();
   piece->stopAllActions();
@@ -219,27 +221,52 @@ void RoomTemplate::liftPiece(engine::Sprite* piece, int task) {
   if (hand()) hand()->HideHand();
   Is_Busy = Busy;
   show_arrow_hint();
+  return true;
 }
 
-void RoomTemplate::dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
-                                Vec2 entry, int& count, int mark, Vec2 sparkleAt,
-                                std::function<void()> fallen) {
-  if (!piece->getBoundingBox().intersectsRect(mouth) || piece->getTag() != Free) return;
-  armGuard(guard);
-  Is_Busy = Idle;
-  Tool_Uses[size_t(k)]->runAction(common::squash());
-  Tool_Thumbs[size_t(k)]->runAction(common::squash());
-  common::playOnce("Puzzle_Put.mp3");
-  if (hand()) hand()->HideArrow1();
-  piece->setPosition(entry);
-  ++count;
-  piece->setTag(mark);
-  piece->runAction(
-      sequence(moveBy(0.2f, {0, 80}), call([piece] { piece->setLocalZOrder(3); }),
-               spawn(moveBy(0.5f, {0, -200}), rotateTo(0.5f, 720.0f), scaleTo(0.5f, 0.5f),
-                     call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
-               hide(), scaleTo(0.0f, 0.0f), call(std::move(fallen))));
-  if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
+void RoomTemplate::carryPiece(Vec2 at, int k, engine::Rect mouth, float guard, Vec2 entry,
+                              int& count, Vec2 sparkleAt, std::function<void()> fallen) {
+  const auto inMouth = [this, mouth](size_t i) {
+    return pieces_[i].node->getBoundingBox().intersectsRect(mouth);
+  };
+  pieces_.followUntil(at, inMouth, [&](size_t i) {
+    engine::Node* piece = pieces_[i].node;
+    armGuard(guard);
+    Is_Busy = Idle;
+    Tool_Uses[size_t(k)]->runAction(common::squash());
+    Tool_Thumbs[size_t(k)]->runAction(common::squash());
+    common::playOnce("Puzzle_Put.mp3");
+    if (hand()) hand()->HideArrow1();
+    piece->setPosition(entry);
+    ++count;
+    piece->runAction(
+        sequence(moveBy(0.2f, {0, 80}), call([piece] { piece->setLocalZOrder(3); }),
+                 spawn(moveBy(0.5f, {0, -200}), rotateTo(0.5f, 720.0f), scaleTo(0.5f, 0.5f),
+                       call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
+                 hide(), scaleTo(0.0f, 0.0f), call(std::move(fallen))));
+    if (hand()) hand()->Particle(sparkleAt, 1.0f, false);
+  });
+}
+
+void RoomTemplate::sendPieceHome(engine::ActionPtr (*pulse)(), bool pulseInWay) {
+  pieces_.releaseHeld([this, pulse, pulseInWay](size_t i) {
+    engine::Node* piece = pieces_[i].node;
+    if (pulseInWay) {
+      piece->runAction(sequence(moveTo(kReturnFlight, pieces_[i].home),
+                                call([piece] { piece->setLocalZOrder(1); }), pulse()));
+      return;
+    }
+    piece->runAction(sequence(moveTo(kReturnFlight, pieces_[i].home), call([piece, pulse] {
+                                piece->setLocalZOrder(1);
+                                piece->runAction(pulse());
+                              })));
+  });
+}
+
+std::optional<Vec2> RoomTemplate::firstPieceLeft() const {
+  for (size_t i = 0; i < pieces_.size(); ++i)
+    if (pieces_[i].state != common::DragGroup::Placed) return pieces_[i].home;
+  return std::nullopt;
 }
 
 common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "common/ActivityLayer.h"
+#include "common/DragGroup.h"
 #include "common/HeldTool.h"
 #include "common/RubStage.h"
 #include "common/StageEnd.h"
@@ -129,6 +130,7 @@ class RoomTemplate : public common::ActivityLayer {
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
   bool pollsPayment() const { return Polling_Payment; }
+  int pieceState(int i) const { return pieces_[size_t(i - 1)].state; }  // a common::DragGroup state
   // The payment poll: each frame logs the row's line and, once the payment has arrived, runs
   // paymentReceived() and stops.
   void update(float dt) override;
@@ -236,18 +238,23 @@ class RoomTemplate : public common::ActivityLayer {
   void thumbBack(int k, engine::Vec2 coinFrom);
   // Tool k out (after `outAfter`) and `next` in after `after` seconds.
   void handOver(int k, int next, float after, float outAfter = 0.0f);
-  // A piece picked to be dropped into the tool that waits at home (the litter, the toys): the
-  // task is set, the tap sound, its pulse stopped, at scale 1 over the others (z 10), the hand
-  // hidden, the touch held and the task's arrow shown.
-  void liftPiece(engine::Sprite* piece, int task);
-  // A carried piece dropped into tool k while it waits at home (the bin, the toy box), once its box
-  // meets `mouth` while it is still free: the guard for `guard` s, the touch freed, the tool
-  // squashes, the put sound, the arrow hidden, the piece counted and marked, then falling in from
-  // `entry` (up, behind the rim, down turning and shrinking with the catch sound), gone, and
-  // `fallen`; the sparkle at `sparkleAt`.
-  void dropIntoTool(int k, engine::Sprite* piece, engine::Rect mouth, float guard,
-                    engine::Vec2 entry, int& count, int mark, engine::Vec2 sparkleAt,
-                    std::function<void()> fallen);
+  // ---- the pieces dropped into the tool that waits at home (the litter, the toys): pieces_, a
+  // common::DragGroup the room fills in its order; a piece placed is in the tool ----
+  // Piece i (from 1) taken for `task` if it still waits: the task is set, the tap sound, its
+  // pulse stopped, at scale 1 over the others (z 10), the hand hidden, the touch held and the
+  // task's arrow shown. Returns whether it was taken.
+  bool takePiece(int i, int task);
+  // The held piece carried to `at` and dropped into tool k once its box meets `mouth`: the guard
+  // for `guard` s, the touch freed, the tool squashes, the put sound, the arrow hidden, the piece
+  // counted, then falling in from `entry` (up, behind the rim, down turning and shrinking with the
+  // catch sound), gone, and `fallen`; the sparkle at `sparkleAt`.
+  void carryPiece(engine::Vec2 at, int k, engine::Rect mouth, float guard, engine::Vec2 entry,
+                  int& count, engine::Vec2 sparkleAt, std::function<void()> fallen);
+  // The held piece let go: waiting again, home in 0.2 s, back at z 1 and pulsing (`pulse`; run
+  // as the way's last step when `pulseInWay`, else started once home).
+  void sendPieceHome(engine::ActionPtr (*pulse)(), bool pulseInWay);
+  // The home of the first piece not yet in the tool, if any.
+  std::optional<engine::Vec2> firstPieceLeft() const;
   // The end of a stage whose tool waits at home while the child drops things into it (the bin,
   // the toy box): the drop count back to 0, the thumb finished, a coin from `coinFrom`, the hand
   // hidden, the in-use sprite gone, and the hand-over to `next`.
@@ -307,6 +314,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
   bool Polling_Payment = false;
+  common::DragGroup pieces_;
 };
 
 }  // namespace wisperlane

@@ -45,7 +45,7 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   d.clearEvents();  // the stage ends from the first toy
   const int coins = Total_Coin;
   binToys();
-  for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->toy(n)->getTag(), A::Finished) << n;
+  for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->pieceState(n), common::DragGroup::Placed) << n;
   EXPECT_EQ(room()->toolThumb(A::ToyBox)->getTag(), A::Finished);
   sponge();
   for (int n = 1; n <= A::kSpots; ++n) EXPECT_EQ(room()->spot(n)->getOpacity(), 0) << n;
@@ -54,10 +54,10 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   EXPECT_EQ(room()->cobweb()->getOpacity(), 0);
   duster();
   EXPECT_EQ(room()->boardDust()->getOpacity(), 0);
-  EXPECT_EQ(room()->poster()->getTag(), A::Finished);
+  EXPECT_EQ(room()->offered(), A::PosterOffered);
   colourThePoster();
   EXPECT_FLOAT_EQ(room()->poster()->getScale(), 0.37f);
-  EXPECT_EQ(room()->brokenToy()->getTag(), A::Finished);
+  EXPECT_EQ(room()->offered(), A::BrokenToyOffered);
   buyToys();
   EXPECT_FALSE(room()->brokenToy()->isVisible());
   const Vec2 newToyPlaces[] = {{369.99f, 168.96f}, {274.04f, 100.35f}, {433.7f, 79.87f}};
@@ -91,7 +91,7 @@ TEST_F(ActivityRoomTest, TapsOutOfTurnAreRefusedAndNextWaitsForEveryCategory) {
   d.tap(A::kItemPlaces[2]);
   d.seconds(0.5f);
   EXPECT_EQ(top<Activity_Color_Draw>(), nullptr);
-  EXPECT_EQ(room()->brokenToy()->getTag(), A::Ready);
+  EXPECT_EQ(room()->offered(), A::NothingOffered);
   EXPECT_EQ(room()->changeThumb(1)->getPositionX(), 2000.0f);
   clean();
   colourThePoster();
@@ -160,7 +160,7 @@ TEST_F(ActivityRoomTest, BinnedToysStayBinnedAndACancelledToyGoesHome) {
   EXPECT_FALSE(room()->dragging());
   d.seconds(0.3f);
   EXPECT_LT(room()->toy(2)->getPosition().distance(Vec2(406.84f, 148.48f)), 0.01f);
-  EXPECT_EQ(room()->toy(2)->getTag(), A::Ready);
+  EXPECT_EQ(room()->pieceState(2), common::DragGroup::Waiting);
 }
 
 // Each rubbed spot takes exactly 125 steps; the sponge's bar reaches 100 with the last spot.

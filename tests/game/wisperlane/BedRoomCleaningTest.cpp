@@ -60,7 +60,7 @@ TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoom
   d.clearEvents();  // the stage ends from the first piece of litter
   const int coins = Total_Coin;
   litter();
-  for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->garbage(i)->getTag(), B::Binned) << i;
+  for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
   EXPECT_EQ(room()->toolThumb(B::Litter)->getTag(), B::Finished);
   spray();
   for (int i = 1; i <= B::kPanes; ++i) {

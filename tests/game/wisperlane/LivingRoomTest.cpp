@@ -51,7 +51,7 @@ TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour)
   EXPECT_FALSE(room()->cat()->isVisible());
   EXPECT_EQ(room()->potPopup()->getScale(), 0.0f);
   binLitter();
-  for (int i = 1; i <= L::kLitter; ++i) EXPECT_EQ(room()->garbage(i)->getTag(), L::Done) << i;
+  for (int i = 1; i <= L::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
   EXPECT_EQ(room()->toolThumb(L::Litter)->getTag(), L::Finished);
   dust();
   EXPECT_EQ(room()->dust(1)->getOpacity(), 0);
@@ -176,7 +176,7 @@ TEST_F(LivingRoomTest, BinnedLitterIsNeverPickedAgain) {
   EXPECT_FALSE(room()->busy());
   EXPECT_FALSE(piece->isVisible());
   EXPECT_EQ(piece->getScale(), 0.0f);
-  EXPECT_EQ(piece->getTag(), L::Done);
+  EXPECT_EQ(room()->pieceState(6), common::DragGroup::Placed);
   d.touchEnded({500, 500});
 }
 

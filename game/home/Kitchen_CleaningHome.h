@@ -9,6 +9,7 @@
 #include <span>
 
 #include "common/DragGroup.h"
+#include "common/RubStage.h"
 #include "common/SchoolFrame.h"
 
 class Kitchen_CleaningHome : public common::SchoolFrame {
@@ -139,7 +140,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   int right_count = 0;
   std::array<int, 3> panel_piece{};  // the repair panel's three pieces (ItemValue)
   bool Bin_Hint_Off = false;
-  bool Towel_Sound_On = false;
   engine::Vec2 Bin_Hint_Point{};
   // The ten pieces of rubbish dragged into the bin and the six things onto the trolley, in the
   // order of kWestHome and kThingHome.
@@ -387,4 +387,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
   // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush.
   common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_, stirTool_, brushTool_;
+  // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs).
+  common::RubStage spongeRub_, towelRub_, broomRub_;
 };

@@ -187,18 +187,11 @@ void Self::moveFridgeTool(Vec2 p) {
 }
 
 void Self::sweep(Vec2) {
-  for (int k = 1; k <= 2; ++k) {
-    engine::Sprite* web = Cobweb[k];
-    if (!web || !meets(Fridge_Broom, web)) continue;
+  broomRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    const size_t k = rub.patch + 1;
     if (Cobweb_Ring[k]) Cobweb_Ring[k]->setVisible(false);
-    if (web->getOpacity() >= 30) {
-      broomTool_.loop().resume();
-      markOpacity(web, web->getOpacity() - 2);
-      common::StageBars::add(Progress_Bar, 0.4444);
-    } else if (cobweb_state[k] != PatchRubbed) {
-      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
-    }
-  }
+    if (rub.wiped) finishPatch(Cobweb[k], cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
+  });
   if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
   broomTool_.loop().stop();
   broom = Done;

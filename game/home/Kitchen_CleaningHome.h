@@ -138,12 +138,11 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   int fridge_screws = Waiting, drilling = Waiting, fridge_held_screw = 0;
   int fridge_screws_placed = 0, drilled_screw = 0, screws_drilled = 0, left_count = 0;
   int right_count = 0;
-  std::array<int, 3> panel_piece{};  // the repair panel's three pieces (ItemValue)
   bool Bin_Hint_Off = false;
   engine::Vec2 Bin_Hint_Point{};
   // The ten pieces of rubbish dragged into the bin and the six things onto the trolley, in the
-  // order of kWestHome and kThingHome.
-  common::DragGroup rubbish, trolleyThings;
+  // order of kWestHome and kThingHome; the repair panel's three pieces, taken off their thumbs.
+  common::DragGroup rubbish, trolleyThings, panelPieces;
 
   // ---- nodes the tests look at ----
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;

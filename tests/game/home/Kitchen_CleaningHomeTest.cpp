@@ -225,7 +225,7 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   EXPECT_EQ(kitchen()->drilling, 3);
   EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
   fillPanel();
-  EXPECT_EQ(kitchen()->panel_piece[0], 3);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, 3);
   EXPECT_EQ(countSound("Quorvin_cheer.mp3"), 1u);
   EXPECT_EQ(particles("Quorvin_Wobbet_Fullscreen.plist").size(), 1u);
   EXPECT_EQ(view()->topBar().next()->getPosition(), Vec2(56.789f, 478.8f));
@@ -435,18 +435,18 @@ TEST_F(HomeKitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
   repairFridge();
   d.touchBegan(K::kThumbAt[0]);
   d.touchMoved(K::kPiecePlace[1]);  // piece 2's window
-  EXPECT_EQ(kitchen()->panel_piece[0], K::Held);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, K::Held);
   d.touchMoved({451.0f, 657.6f});   // the window's corner
-  EXPECT_EQ(kitchen()->panel_piece[0], K::Done);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, K::Done);
   d.touchEnded({451.0f, 657.6f});
   d.seconds(0.6f);
   d.touchBegan(K::kThumbAt[1]);
   d.touchMoved({870.2f, 624.0f});   // just outside
   d.touchEnded({870.2f, 624.0f});
-  EXPECT_EQ(kitchen()->panel_piece[1], K::Waiting);
+  EXPECT_EQ(kitchen()->panelPieces[1].state, K::Waiting);
   d.seconds(0.6f);
   drag(K::kThumbAt[1], {870.113f, 594.0f}, 0.6f);
-  EXPECT_EQ(kitchen()->panel_piece[1], K::Done);
+  EXPECT_EQ(kitchen()->panelPieces[1].state, K::Done);
 }
 
 // Two pieces dropped together as the ninth and tenth: the ninth's pending re-arm must not start

@@ -384,8 +384,11 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
-  // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush.
+  // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush, its
+  // two grates, jug, lemon and powder spoon.
   common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_, stirTool_, brushTool_;
+  std::array<common::HeldTool, 2> grateTools_;
+  common::HeldTool jugTool_, lemonTool_, powderTool_;
   // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs).
   common::RubStage spongeRub_, towelRub_, broomRub_;
 };

@@ -92,25 +92,6 @@ void Self::raiseTopBarOver(engine::Node* popup) {
     if (button) button->setLocalZOrder(z);
 }
 
-// ---- the close-ups' tools let go ----
-
-// Every held tool of a close-up goes home: the return sound, its entry back, home in 0.5 s, its
-// ring or rings hidden, the touches free again 0.5 s later.
-void Self::returnHeldTools(std::span<const HeldReturn> rows,
-                           const std::array<engine::Sprite*, 3>& rings) {
-  for (const HeldReturn& row : rows) {
-    if (*row.state != row.held) continue;
-    returnSound();
-    *row.state = row.back;
-    sendHome(row.tool, row.home);
-    if (row.rings == HeldReturn::BothRings)
-      hideRings(bothOf(rings));
-    else if (row.rings != HeldReturn::NoRing)
-      rings[row.rings]->setVisible(false);
-    unlock(0.5f);
-  }
-}
-
 // ---- the repair panel and the finish ----
 
 // A piece is taken off its thumb, and each move shows it and puts its thumb, hidden, where it

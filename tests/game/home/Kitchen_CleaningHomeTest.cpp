@@ -358,6 +358,43 @@ TEST_F(HomeKitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
   EXPECT_EQ(kitchen()->grates, K::Held);
 }
 
+// A close-up tool let go short of its target eases home with the woosh, its state back to where it
+// waits (the second bracket's is the first one's end), its rings hidden, the touches free half a
+// second later.
+TEST_F(HomeKitchenTest, CloseUpToolsLetGoShortOfTheirTargetsGoHome) {
+  open();
+  playToBurner();
+  const auto letGo = [&](Vec2 from) {
+    d.clearEvents();
+    dragTo(from, {150, 650});
+    EXPECT_EQ(countSound("Quorvin_as_woosh_item_back_to_place.mp3"), 1u);
+    d.seconds(0.6f);
+    EXPECT_EQ(kitchen()->Touch_Busy, K::kTouchFree);
+  };
+  d.tap(kitchen()->Dirty_Burner->getPosition());
+  d.seconds(1.4f);
+  letGo({890.6f, 76.8f});
+  EXPECT_EQ(kitchen()->grates, K::Waiting);
+  EXPECT_EQ(kitchen()->Burner_Grate[1]->getPosition(), Vec2(890.6f, 76.8f));
+  repairBurner();
+
+  d.tap(kitchen()->Broken_Drawer->getPosition());
+  d.seconds(1.4f);
+  letGo(kDriverHome);
+  EXPECT_EQ(kitchen()->old_driver, K::Waiting);
+  EXPECT_EQ(kitchen()->Drawer_Driver->getPosition(), kDriverHome);
+  EXPECT_FALSE(kitchen()->Drawer_Ring[1]->isVisible());
+  for (int j = 0; j < 4; ++j) drag(kDriverHome, K::kDrawerHole[j] + kTipAbove, j < 3 ? 2.0f : 2.8f);
+  d.tap({711.4f, 334.8f});
+  d.seconds(1.4f);
+  drag({953.7f, 75.6f}, {603.0f, 476.4f}, 1.4f);
+  drag({939.3f, 66.0f}, {777.9f, 484.8f - 90.0f}, 1.4f);
+  letGo({939.3f, 66.0f});  // the lower bracket
+  EXPECT_EQ(kitchen()->drawer_brackets, K::Done);
+  EXPECT_EQ(kitchen()->Door_Chip_Down->getPosition(), Vec2(939.3f, 66.0f));
+  EXPECT_FALSE(kitchen()->Drawer_Ring[2]->isVisible());
+}
+
 // The drawer's new screws: a filled hole does not take a second screw, the bracket counters park
 // each ring after its second screw, and a screw in its hole is never picked again.
 TEST_F(HomeKitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {

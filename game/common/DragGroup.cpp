@@ -144,7 +144,7 @@ bool DragGroup::take(size_t i) {
 void DragGroup::followUntil(engine::Vec2 point, const std::function<bool(size_t)>& reached,
                             const std::function<void(size_t)>& onPlace) {
   for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].state != Held) continue;
+    if (items_[i].state != Held || !items_[i].node) continue;
     items_[i].node->setPosition(point);
     if (!reached(i)) continue;
     items_[i].state = Placed;

@@ -87,7 +87,7 @@ class DragGroup {
   // The item i becomes held if it is waiting; returns whether it was.
   bool take(size_t i);
   // Each held item in order goes to the point; one that reached(index) then finds placed becomes
-  // placed and onPlace(index) runs.
+  // placed and onPlace(index) runs. An item that could not be made (a null node) is passed over.
   void followUntil(engine::Vec2 point, const std::function<bool(size_t)>& reached,
                    const std::function<void(size_t)>& onPlace);
 

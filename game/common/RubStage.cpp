@@ -23,7 +23,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   row_ = row;
   patches_ = std::move(patches);
   homes_.clear();
-  for (engine::Node* patch : patches_) homes_.push_back(patch->getPosition());
+  for (engine::Node* patch : patches_) homes_.push_back(patch ? patch->getPosition() : engine::Vec2{});
   wiped_.assign(patches_.size(), false);
   contacts_.clear();
   bar_ = bar;
@@ -142,13 +142,20 @@ int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
-    if (!meets(rubber, contactOf(i))) continue;
+    if (!patch) continue;
+    if (!meets(rubber, contactOf(i))) {
+      missed_ = true;
+      continue;
+    }
+    if (loop && row_.wakes == LoopWake::EachContact) loop->resume();
     const bool open = patch->getOpacity() > row_.floor;
     if (!open && !row_.everyContact) continue;
     if (open) {
       patch->setOpacity(static_cast<uint8_t>(std::max(0, patch->getOpacity() - row_.stepDown)));
       StageBars::add(bar_, row_.share);
-      if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
+      const bool wakes = row_.wakes == LoopWake::EachPatch || (row_.wakes == LoopWake::AfterMiss && missed_);
+      missed_ = false;
+      if (loop && wakes) loop->resume();
       ++count;
     }
     PatchRub rub{i, countAndPace(),

@@ -27,8 +27,10 @@ class ActivityLayer;
 
 enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
-// or never (a loop that plays unpaused from the pick).
-enum class LoopWake { EachMove, EachPatch, Never };
+// or never (a loop that plays unpaused from the pick); rubEach also knows: at each patch met,
+// rubbed or not, and at a patch rubbed once the tool has missed a patch since the last wake (a run
+// of patches met one after another wakes it once).
+enum class LoopWake { EachMove, EachPatch, Never, EachContact, AfterMiss };
 
 struct RubRow {
   RubKind kind = RubKind::Fade;
@@ -100,8 +102,9 @@ class RubStage {
     bool wiped;    // the rub left it at or below wipedAt: it now stands at wipedOpacity
   };
   // One move: each open patch the tool meets, in order (the first only, with onePatch), loses
-  // stepDown (never below 0), adds its share to the bar, wakes the loop (EachPatch), is counted
-  // (and logged) and paces the sound, then is handed to `rubbed`. Returns how many it rubbed.
+  // stepDown (never below 0), adds its share to the bar, wakes the loop (EachPatch, AfterMiss), is
+  // counted (and logged) and paces the sound, then is handed to `rubbed`; a null patch (a node that
+  // could not be made) is passed over. Returns how many it rubbed.
   int rubEach(const std::function<void(const PatchRub&)>& rubbed);
   void paceBy(engine::Node* pacer) { pacer_ = pacer; }
   engine::Node* pacer() const { return pacer_; }
@@ -111,6 +114,9 @@ class RubStage {
   void restartCount() { rubCount_ = 0; }
   int pacedId() const { return pacedId_; }  // the latest paced play (0: none yet)
   void splashBy(engine::ParticleSystem* splash) { splash_ = splash; }  // restarted at rubs
+  // Whether rubEach has missed a patch since it last rubbed one (AfterMiss: since the loop last
+  // woke; a scene may pause the loop a while after the pick unless a rub keeps it going).
+  bool missed() const { return missed_; }
 
   // ---- a rub the scene ends itself (a layer rubbed in or away to its end) ----
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
@@ -150,6 +156,7 @@ class RubStage {
   bool pacedLive_ = false;  // played and not stopped since
   engine::ParticleSystem* splash_ = nullptr;
   void splash(bool sounded);
+  bool missed_ = true;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

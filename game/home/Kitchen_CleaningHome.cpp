@@ -349,6 +349,18 @@ void Self::bindTools() {
   broomTool_.bind(broomRow, Fridge_Broom);
   broomTool_.onPick([this] { lockPick(), showRings(bothOf(Cobweb_Ring)); });
   broomTool_.onRelease([this] { hideRings(bothOf(Cobweb_Ring)), unlock(0.5f); });
+  // Their rubs thin a patch while it stands at 30 or more and wipe it at the next contact; the
+  // sponge's loop wakes at every patch it meets, the towel's once it has missed one since.
+  const auto rubRow = [](double share, int step, common::LoopWake wakes) {
+    return common::RubRow{.share = share, .floor = 29, .stepDown = step, .wipedOpacity = 0,
+                          .wakes = wakes, .everyContact = true};
+  };
+  spongeRub_.bind(rubRow(0.1975, 4, common::LoopWake::EachContact),
+                  {Foam_Patch.begin() + 1, Foam_Patch.end()}, Progress_Bar, &spongeTool_);
+  towelRub_.bind(rubRow(0.202, 5, common::LoopWake::AfterMiss),
+                 {Dirt_Patch.begin() + 1, Dirt_Patch.end()}, Progress_Bar, &towelTool_);
+  broomRub_.bind(rubRow(0.4444, 2, common::LoopWake::EachPatch), {Cobweb.begin() + 1, Cobweb.end()},
+                 Progress_Bar, &broomTool_);
 }
 
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
@@ -360,7 +372,7 @@ void Self::Particle_Method(float) {
 }
 void Self::Expression_Sound(float) { common::playPraise(frame_.praise); }
 void Self::Sound_play(float) {
-  if (!Towel_Sound_On) towelTool_.loop().pause();
+  if (towelRub_.missed()) towelTool_.loop().pause();
 }
 void Self::Popup_Cmplt_Method(float) {
   playOnce("Quorvin_Change_Sound.mp3");

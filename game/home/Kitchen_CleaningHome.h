@@ -6,9 +6,11 @@
 // (a few nodes show them in their opacity or rotation, as the node dumps know them), and
 // Touch_Busy locks the touches from a pick until Touch_Method frees them.
 #include <array>
+#include <functional>
 #include <span>
 
 #include "common/DragGroup.h"
+#include "common/RubStage.h"
 #include "common/SchoolFrame.h"
 
 class Kitchen_CleaningHome : public common::SchoolFrame {
@@ -137,13 +139,11 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   int fridge_screws = Waiting, drilling = Waiting, fridge_held_screw = 0;
   int fridge_screws_placed = 0, drilled_screw = 0, screws_drilled = 0, left_count = 0;
   int right_count = 0;
-  std::array<int, 3> panel_piece{};  // the repair panel's three pieces (ItemValue)
   bool Bin_Hint_Off = false;
-  bool Towel_Sound_On = false;
   engine::Vec2 Bin_Hint_Point{};
   // The ten pieces of rubbish dragged into the bin and the six things onto the trolley, in the
-  // order of kWestHome and kThingHome.
-  common::DragGroup rubbish, trolleyThings;
+  // order of kWestHome and kThingHome; the repair panel's three pieces, taken off their thumbs.
+  common::DragGroup rubbish, trolleyThings, panelPieces;
 
   // ---- nodes the tests look at ----
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
@@ -207,9 +207,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pourTray();
   void takeOutTray();
   void takeTrayJoint(engine::Vec2 p);
-  void pickFridgeDriver(engine::Vec2 p);
   void pickThumb(engine::Vec2 p);
-  void pickFridgeSecondHalf(engine::Vec2 p);
 
   // ---- touch-moved rows ----
   void pourOnFire(engine::Vec2 p);
@@ -227,18 +225,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void releaseRubbish(engine::Vec2 p);
   void releaseTrolleyThing(engine::Vec2 p);
   void releaseBurnerTool(engine::Vec2 p);
-  // A held tool of a close-up and where a release sends it: the state that holds it, its held and
-  // its back value, its node and home, the ring (the first or second of the pair, both, or none).
-  struct HeldReturn {
-    enum Rings { NoRing = 0, FirstRing = 1, SecondRing = 2, BothRings = 3 };
-    int* state;
-    int held, back;
-    engine::Node* tool;
-    engine::Vec2 home;
-    Rings rings = BothRings;
-  };
-  void returnHeldTools(std::span<const HeldReturn> rows,
-                       const std::array<engine::Sprite*, 3>& rings = {});
   void releaseDrawerTool(engine::Vec2 p);
   void releaseFridgeTool(engine::Vec2 p);
   void releasePiece(engine::Vec2 p);
@@ -266,7 +252,8 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void stir(engine::Vec2 p);
   void scrub(engine::Vec2 p);
   void unscrewDrawer(engine::Vec2 p);
-  void dragDoor(engine::Vec2 p);
+  void takeOffBrokenDoor();
+  void doorFits();
   void dragBracket(engine::Vec2 p);
   void dragNewScrew(engine::Vec2 p);
   void fitNewScrew(engine::Vec2 p);
@@ -326,8 +313,19 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
   int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
   void drillIn(ScrewBoard& board, int k);
-  void pickRefitTool(ScrewBoard& board, engine::Vec2 p, int& brackets, int& screws, int& heldScrew,
-                     int& driver, int& oldPhase);
+  // The drawer's and the fridge's tools: the screwdriver at the old screws (and again at the new
+  // ones), the drawer's new door, the two brackets and the four new screws.
+  struct CloseUpTools {
+    common::HeldTool oldDriver, door, fitDriver;
+    std::array<common::HeldTool, 2> brackets;
+    std::array<common::HeldTool, 4> screws;
+  };
+  void bindCloseUpTool(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int waits,
+                       std::span<engine::Sprite* const> rings, std::function<void()> picked = {});
+  void bindRefitTools(CloseUpTools& tools, const ScrewBoard& board, engine::Vec2 bracketHome,
+                      int& heldScrew, int& oldPhase);
+  void pickRefitTool(CloseUpTools& tools, engine::Vec2 p, int& brackets, int& screws, int& driver);
+  void releaseRefitTools(CloseUpTools& tools, int& brackets, int& screws, int heldScrew, int& driver);
   // A bracket carried `lift` above the finger lands when it meets its ring.
   bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
   void refitBracket(ScrewBoard& board, int& brackets, engine::Vec2 p);
@@ -381,10 +379,16 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   engine::Sprite *Fridge_Bowl_Front = nullptr, *Repair_Panel = nullptr, *Panel_Piece_Extra = nullptr;
   std::array<engine::Sprite*, 3> Cobweb_Ring{};
   ScrewMarks drawerMarks_, fridgeMarks_;
+  CloseUpTools drawerTools_, fridgeTools_;
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
-  // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush.
+  // and the towel (their rub loops); the fridge's broom; the burner's stir spoon and brush, its
+  // two grates, jug, lemon and powder spoon.
   common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_, stirTool_, brushTool_;
+  std::array<common::HeldTool, 2> grateTools_;
+  common::HeldTool jugTool_, lemonTool_, powderTool_;
+  // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs).
+  common::RubStage spongeRub_, towelRub_, broomRub_;
 };

@@ -61,9 +61,11 @@ void Self::buildRepairPanel() {
                                 {0.5f, 0.5f}, false);
     if (Piece_Shadow[k]) Piece_Shadow[k]->setPosition(kShadowAt[k - 1]);
   }
-  for (int k = 1; k <= 3; ++k)
+  for (int k = 1; k <= 3; ++k) {
     Panel_Piece[k] = addSprite(this, common::numbered("bg_use_%d.png", k), kThumbStart[k - 1], 0,
                                {0.5f, 0.5f}, false);
+    panelPieces.add(Panel_Piece[k], kThumbAt[k - 1]);
+  }
   Panel_Piece_Extra = addSprite(this, "bg_use_3_1.png", {847.324f, 578.4f}, 0, {0.5f, 0.5f}, false);
 }
 
@@ -90,53 +92,34 @@ void Self::raiseTopBarOver(engine::Node* popup) {
     if (button) button->setLocalZOrder(z);
 }
 
-// ---- the close-ups' tools let go ----
-
-// Every held tool of a close-up goes home: the return sound, its entry back, home in 0.5 s, its
-// ring or rings hidden, the touches free again 0.5 s later.
-void Self::returnHeldTools(std::span<const HeldReturn> rows,
-                           const std::array<engine::Sprite*, 3>& rings) {
-  for (const HeldReturn& row : rows) {
-    if (*row.state != row.held) continue;
-    returnSound();
-    *row.state = row.back;
-    sendHome(row.tool, row.home);
-    if (row.rings == HeldReturn::BothRings)
-      hideRings(bothOf(rings));
-    else if (row.rings != HeldReturn::NoRing)
-      rings[row.rings]->setVisible(false);
-    unlock(0.5f);
-  }
-}
-
 // ---- the repair panel and the finish ----
 
+// A piece is taken off its thumb, and each move shows it and puts its thumb, hidden, where it
+// waits before the window test; let go, it eases back to the thumb, shown again as it lands.
 void Self::pickThumb(Vec2 p) {
   endThisTouch();
-  for (int k = 1; k <= 3; ++k) {
-    int& entry = panel_piece[k - 1];
-    if (entry != Waiting || !hits(Panel_Thumb[k], p)) continue;
+  for (size_t i = 0; i < panelPieces.size(); ++i) {
+    if (!hits(Panel_Thumb[i + 1], p) || !panelPieces.take(i)) continue;
     pickSound();
-    entry = Held;
     Touch_Busy = kTouchBusy;
-    if (Piece_Shadow[k]) Piece_Shadow[k]->setVisible(true);
+    if (Piece_Shadow[i + 1]) Piece_Shadow[i + 1]->setVisible(true);
   }
 }
 
 void Self::dragPiece(Vec2 p) {
-  for (int k = 1; k <= 3; ++k) {
-    int& entry = panel_piece[k - 1];
-    if (entry != Held || !Panel_Piece[k]) continue;
-    Panel_Piece[k]->setPosition(p);
-    Panel_Piece[k]->setVisible(true);
-    if (Panel_Thumb[k]) {
-      Panel_Thumb[k]->setVisible(false);
-      Panel_Thumb[k]->setPosition(kThumbAt[k - 1]);
+  const auto inWindow = [this](size_t i) {
+    engine::Node* piece = panelPieces[i].node;
+    piece->setVisible(true);
+    if (engine::Sprite* thumb = Panel_Thumb[i + 1]) {
+      thumb->setVisible(false);
+      thumb->setPosition(kThumbAt[i]);
     }
-    if (!kWindow[k - 1].holds(Panel_Piece[k]->getPosition())) continue;
+    return kWindow[i].holds(piece->getPosition());
+  };
+  panelPieces.followUntil(p, inWindow, [this](size_t i) {
+    const int k = int(i) + 1;
     playOnce(kBubblePop);
-    entry = Done;
-    Panel_Piece[k]->runAction(jump(0.5f, kPiecePlace[k - 1]));
+    Panel_Piece[k]->runAction(jump(0.5f, kPiecePlace[i]));
     if (Piece_Shadow[k]) Piece_Shadow[k]->runAction(delayed(0.5f, hide()));
     if (k == 2 && Panel_Piece_Extra) Panel_Piece_Extra->runAction(delayed(0.5f, show()));
     if (Hit_Sprite && Piece_Shadow[k]) Hit_Sprite->setPosition(Piece_Shadow[k]->getPosition());
@@ -144,27 +127,23 @@ void Self::dragPiece(Vec2 p) {
     praise(0.7f);
     unlock(0.5f);
     scheduleOnce(ENGINE_SEL(Self::Panel_Out), 0.5f);
-  }
+  });
 }
 
 void Self::releasePiece(Vec2) {
-  for (int k = 1; k <= 3; ++k) {
-    int& entry = panel_piece[k - 1];
-    if (entry != Held) continue;
+  panelPieces.releaseHeld([this](size_t i) {
     returnSound();
-    entry = Waiting;
-    if (Panel_Piece[k] && Panel_Thumb[k])
-      Panel_Piece[k]->runAction(sequence(eased(0.5f, Panel_Thumb[k]->getPosition()), hide()));
-    if (Panel_Thumb[k]) Panel_Thumb[k]->runAction(delayed(0.5f, show()));
+    engine::Sprite* thumb = Panel_Thumb[i + 1];
+    if (Panel_Piece[i + 1] && thumb)
+      Panel_Piece[i + 1]->runAction(sequence(eased(0.5f, thumb->getPosition()), hide()));
+    if (thumb) thumb->runAction(delayed(0.5f, show()));
     unlock(0.5f);
-  }
+  });
 }
 
 void Self::Panel_Out(float) {
-  for (int k = 0; k < 3; ++k)
-    if (panel_piece[k] != Done) return;
-  common::StageEnd row{.writes = {{&panel_piece[0], 3}},
-                       .later = {{ENGINE_SEL(Self::Tool_Come_Sound), 0.5f},
+  if (!panelPieces.closeIfAllPlaced()) return;
+  common::StageEnd row{.later = {{ENGINE_SEL(Self::Tool_Come_Sound), 0.5f},
                                  {ENGINE_SEL(Self::View_Cmplt_Method), 1.2f}}};
   if (Repair_Panel)
     row.out.push_back({{Repair_Panel}, eased(0.5f, {Repair_Panel->getPositionX(), -200.0f}), 0.5f});

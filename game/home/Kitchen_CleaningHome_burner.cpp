@@ -1,5 +1,7 @@
 // The wrecked kitchen's burner close-up: the grate off, the jug, the lemon and the powder poured,
 // the stirring and the scrub.
+#include <functional>
+
 #include "base/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
@@ -52,6 +54,22 @@ void Self::buildBurnerPopup() {
   Burner_Brush = addSprite(p, "burner_cleaner_brush.png", {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
   if (Burner_Brush) Burner_Brush->setFlippedX(true);
   Brush_Tip = addSprite(p, kHitBox, {1200.0f, 79.2f}, 2, {0.5f, 0.5f}, false);
+  // The grates, the jug, the lemon and the powder spoon, picked by the chain below: each dropped
+  // as it meets the bowl's hit sprite, or eased home with the woosh.
+  const auto bindDropped = [this](common::HeldTool& tool, engine::Node* node, Vec2 home, int waits,
+                                  std::function<void()> drop) {
+    common::ToolRow row = kitchenTool(home);
+    row.waits = waits;
+    tool.bind(row, node);
+    tool.onPick([this] { lockPick(); });
+    tool.onRelease([this] { unlock(0.5f); });
+    tool.arrivesAt({Hit_Sprite}, [drop](int) { drop(); });
+  };
+  bindDropped(grateTools_[0], Burner_Grate[1], kGrateHome, Waiting, [this] { dropGrate(1); });
+  bindDropped(grateTools_[1], Burner_Grate[2], kGrateHome, Done, [this] { dropGrate(2); });
+  bindDropped(jugTool_, Water_Jug, kJugHome, Waiting, [this] { pourJug(); });
+  bindDropped(lemonTool_, Lemon, kLemonHome, Waiting, [this] { dropLemon(); });
+  bindDropped(powderTool_, Powder_Spoon, kPowderHome, Waiting, [this] { emptyPowder(); });
   // Picked by the chain below: the loop before the click, the hint left as it is.
   common::ToolRow row = kitchenTool(kStirHome, "Quorvin_mix.mp3");
   row.waits = Done, row.pickOrder = common::PickOrder::ExtrasLoopClick, row.pickHidesHint = false;
@@ -87,46 +105,32 @@ void Self::openBurner(Vec2 p) {
   unlock(1.3f);
 }
 
+// The first tool whose state waits takes the touch, picked or not: the grates in turn, the jug,
+// the lemon (dropped, then squeezed by a tap), the stir spoon once the powder is in, the powder
+// spoon, the brush.
 void Self::pickBurnerTool(Vec2 p) {
   endThisTouch();
-  int* entry = nullptr;
-  int value = 0;
-  engine::Node* tool = nullptr;
-  if (grates == Done) {
-    entry = &grates, value = SecondHeld, tool = Burner_Grate[2];
-  } else if (grates == Waiting) {
-    entry = &grates, value = Held, tool = Burner_Grate[1];
-  } else if (jug == 0) {
-    entry = &jug, value = Held, tool = Water_Jug;
-  } else if (lemon_state == 0 || lemon_state == 3) {
-    if (!hits(Lemon, p)) return;
-    if (lemon_state == 3) return squeezeLemon();
-    entry = &lemon_state, value = Held, tool = Lemon;
-  } else if (spoons == Done) {
-    return (void)stirTool_.pick(spoons, p, [this] { toolPicked(stirTool_); });
-  } else if (spoons == 0) {
-    entry = &spoons, value = Held, tool = Powder_Spoon;
-  } else if (brush == Waiting) {
-    return (void)brushTool_.pick(brush, p, [this] { toolPicked(brushTool_); });
-  } else {
-    return;
-  }
-  if (!hits(tool, p)) return;
-  pickSound();
-  *entry = value;
-  Touch_Busy = kTouchBusy;
+  if (grates == Done)
+    grateTools_[1].pick(grates, p);
+  else if (grates == Waiting)
+    grateTools_[0].pick(grates, p);
+  else if (jug == Waiting)
+    jugTool_.pick(jug, p);
+  else if (lemon_state == SecondHeld) {
+    if (hits(Lemon, p)) squeezeLemon();
+  } else if (lemon_state == Waiting)
+    lemonTool_.pick(lemon_state, p);
+  else if (spoons == Done)
+    stirTool_.pick(spoons, p);
+  else if (spoons == Waiting)
+    powderTool_.pick(spoons, p);
+  else if (brush == Waiting)
+    brushTool_.pick(brush, p);
 }
 
 void Self::moveBurnerTool(Vec2 p) {
-  auto dragTo = [&](engine::Node* tool) {
-    tool->setPosition(p);
-    return meets(tool, Hit_Sprite);
-  };
-  if (grates == Held && dragTo(Burner_Grate[1])) dropGrate(1);
-  if (grates == SecondHeld && dragTo(Burner_Grate[2])) dropGrate(2);
-  if (jug == Held && dragTo(Water_Jug)) pourJug();
-  if (lemon_state == Held && dragTo(Lemon)) dropLemon();
-  if (spoons == Held && dragTo(Powder_Spoon)) emptyPowder();
+  grateTools_[0].carry(grates, p), grateTools_[1].carry(grates, p);
+  jugTool_.carry(jug, p), lemonTool_.carry(lemon_state, p), powderTool_.carry(spoons, p);
   if (spoons == SecondHeld) stir(p);
   if (brush == Held) scrub(p);
 }
@@ -333,14 +337,7 @@ void Self::grateScrubbed() {
 }
 
 void Self::releaseBurnerTool(Vec2) {
-  using R = HeldReturn;
-  const HeldReturn rows[] = {
-      {&grates, Held, Waiting, Burner_Grate[1], kGrateHome, R::NoRing},
-      {&grates, SecondHeld, Done, Burner_Grate[2], kGrateHome, R::NoRing},
-      {&jug, Held, Waiting, Water_Jug, kJugHome, R::NoRing},
-      {&lemon_state, Held, Waiting, Lemon, kLemonHome, R::NoRing},
-      {&spoons, Held, Waiting, Powder_Spoon, kPowderHome, R::NoRing},
-  };
-  returnHeldTools(rows);
+  grateTools_[0].release(grates), grateTools_[1].release(grates), jugTool_.release(jug);
+  lemonTool_.release(lemon_state), powderTool_.release(spoons);
   stirTool_.release(spoons), brushTool_.release(brush);
 }

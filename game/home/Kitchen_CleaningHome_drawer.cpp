@@ -1,6 +1,6 @@
 // The wrecked kitchen's drawer close-up: the old screws out, the new door, the brackets and the
 // new screws in.
-#include <algorithm>
+#include <functional>
 
 #include "base/globals.h"
 #include "home/Kitchen_CleaningHome.h"
@@ -42,6 +42,10 @@ void Self::buildDrawerPopup() {
   Drawer_Driver = addSprite(p, "popup_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1, {0.5f, 0.5f}, false);
   Drawer_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
   Drawer_Screw_Out = addSprite(p, "popup_screw_animation_3.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
+  bindCloseUpTool(drawerTools_.oldDriver, Drawer_Driver, kDrawerDriverHome, Waiting, bothOf(Drawer_Ring));
+  bindCloseUpTool(drawerTools_.door, New_Door, kNewDoorHome, Waiting, {});
+  drawerTools_.door.arrivesAt({Hit_Sprite}, [this](int) { doorFits(); });
+  bindRefitTools(drawerTools_, drawerBoard(), kChipHome, drawer_held_screw, old_driver);
 }
 
 // ---- the drawer: old screws and the door ----
@@ -61,81 +65,93 @@ void Self::openDrawer(Vec2 p) {
   unlock(1.3f);
 }
 
+// The first of the drawer's tools whose state waits takes the touch, picked or not: the broken
+// door (a tap, once the old screws are out), the screwdriver, the new door, then the refit's tools.
 void Self::pickDrawerTool(Vec2 p) {
   endThisTouch();
-  const auto pick = [&](engine::Node* tool) {
-    if (!hits(tool, p)) return false;
-    pickSound();
-    Touch_Busy = kTouchBusy;
-    return true;
-  };
   if (old_driver == 3) {
-    if (!pick(Broken_Door)) return;
-    old_driver = SecondDone;
-    hint_.hide();
-    onePassHints(kDrawerHintFrom, {603.0f, 476.4f}, 1.8f, false);
-    if (Hit_Sprite) Hit_Sprite->setPosition({603.0f, 476.4f});
-    Broken_Door->runAction(sequence(eased(0.5f, {1400.0f, Broken_Door->getPositionY()}), hide()));
-    if (New_Door) New_Door->runAction(delayed(0.8f, eased(0.5f, kNewDoorHome)));
-    scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.5f);
-    praise(0.7f);
-    toolSound(0.8f);
-    unlock(1.3f);
-  } else if (old_driver == 0) {
-    if (!pick(Drawer_Driver)) return;
-    old_driver = Held;
-    showRings(bothOf(Drawer_Ring));
-  } else if (new_door == 0) {
-    if (pick(New_Door)) new_door = Held;
+    if (hits(Broken_Door, p)) takeOffBrokenDoor();
+  } else if (old_driver == Waiting) {
+    drawerTools_.oldDriver.pick(old_driver, p);
+  } else if (new_door == Waiting) {
+    drawerTools_.door.pick(new_door, p);
   } else {
-    ScrewBoard board = drawerBoard();
-    pickRefitTool(board, p, drawer_brackets, drawer_screws, drawer_held_screw,
-                  fit_driver, old_driver);
+    pickRefitTool(drawerTools_, p, drawer_brackets, drawer_screws, fit_driver);
   }
 }
 
+void Self::takeOffBrokenDoor() {
+  pickSound();
+  lockPick();
+  old_driver = SecondDone;
+  hint_.hide();
+  onePassHints(kDrawerHintFrom, {603.0f, 476.4f}, 1.8f, false);
+  if (Hit_Sprite) Hit_Sprite->setPosition({603.0f, 476.4f});
+  Broken_Door->runAction(sequence(eased(0.5f, {1400.0f, Broken_Door->getPositionY()}), hide()));
+  if (New_Door) New_Door->runAction(delayed(0.8f, eased(0.5f, kNewDoorHome)));
+  scheduleOnce(ENGINE_SEL(Self::Particle_Sound_Method), 0.5f);
+  praise(0.7f);
+  toolSound(0.8f);
+  unlock(1.3f);
+}
+
 // The second half of a close-up: the second bracket (once the first is in), the first bracket,
-// a new screw, then the screwdriver again (its old phase entry then marks the old screws' stage
-// closed).
-void Self::pickRefitTool(ScrewBoard& b, Vec2 p, int& brackets, int& screws, int& heldScrew,
-                         int& driver, int& oldPhase) {
-  const auto pick = [&](engine::Node* tool) {
-    if (!hits(tool, p)) return false;
-    pickSound();
-    Touch_Busy = kTouchBusy;
-    return true;
-  };
+// a new screw (the last one under the touch that is not yet in a hole), then the screwdriver again.
+void Self::pickRefitTool(CloseUpTools& tools, Vec2 p, int& brackets, int& screws, int& driver) {
   if (brackets == Done) {
-    if (!pick(b.brackets[2])) return;
-    brackets = SecondHeld;
-    if (b.rings[2]) b.rings[2]->setVisible(true);
+    tools.brackets[1].pick(brackets, p);
   } else if (brackets == Waiting) {
-    if (!pick(b.brackets[1])) return;
-    brackets = Held;
-    if (b.rings[1]) b.rings[1]->setVisible(true);
+    tools.brackets[0].pick(brackets, p);
   } else if (screws == Waiting) {
-    // A screw already in its hole stays there: picking it again would leave that hole marked
-    // filled and run the count ahead of the screws really placed.
-    int held = 0;
-    for (int k = 1; k <= 4; ++k)
-      if (!b.marks.placed[k] && hits(b.newScrews[k], p)) held = k;
-    if (held == 0) return;
-    pickSound();
-    Touch_Busy = kTouchBusy;
-    screws = Held;
-    heldScrew = held;
-    showRings(bothOf(b.rings));
+    for (size_t k = tools.screws.size(); k-- > 0;)
+      if (tools.screws[k].pick(screws, p)) break;
   } else if (driver == Waiting) {
-    if (!pick(b.driver)) return;
-    driver = Held;
-    oldPhase = Closed;
-    showRings(bothOf(b.rings));
+    tools.fitDriver.pick(driver, p);
   }
+}
+
+// A close-up tool: picked with the touches locked and its rings shown; let go, eased home with
+// the woosh, its rings hidden, the touches free half a second later.
+void Self::bindCloseUpTool(common::HeldTool& tool, engine::Node* node, Vec2 home, int waits,
+                           std::span<engine::Sprite* const> rings, std::function<void()> picked) {
+  common::ToolRow row = kitchenTool(home);
+  row.waits = waits;
+  tool.bind(row, node);
+  tool.onPick([this, rings, picked] {
+    lockPick();
+    if (picked) picked();
+    showRings(rings);
+  });
+  tool.onRelease([this, rings] { hideRings(rings), unlock(0.5f); });
+}
+
+// The refit's tools: each bracket with its own ring, the new screws (one placed in a hole is not
+// picked again: that hole would stay marked filled and the count run ahead of the screws really
+// placed), and the screwdriver again, whose pick closes the old screws' stage.
+void Self::bindRefitTools(CloseUpTools& tools, const ScrewBoard& b, Vec2 bracketHome,
+                          int& heldScrew, int& oldPhase) {
+  bindCloseUpTool(tools.brackets[0], b.brackets[1], bracketHome, Waiting, {&b.rings[1], 1});
+  bindCloseUpTool(tools.brackets[1], b.brackets[2], bracketHome, Done, {&b.rings[2], 1});
+  for (int k = 1; k <= 4; ++k) {
+    common::HeldTool& screw = tools.screws[size_t(k - 1)];
+    bindCloseUpTool(screw, b.newScrews[k], b.newScrewWaits, Waiting, bothOf(b.rings),
+                    [&heldScrew, k] { heldScrew = k; });
+    screw.pickIf([&placed = b.marks.placed, k] { return !placed[size_t(k)]; });
+  }
+  bindCloseUpTool(tools.fitDriver, b.driver, b.driverHome, Waiting, bothOf(b.rings),
+                  [&oldPhase] { oldPhase = Closed; });
+}
+
+void Self::releaseRefitTools(CloseUpTools& tools, int& brackets, int& screws, int heldScrew,
+                             int& driver) {
+  tools.brackets[0].release(brackets), tools.brackets[1].release(brackets);
+  if (heldScrew > 0) tools.screws[size_t(heldScrew - 1)].release(screws);
+  tools.fitDriver.release(driver);
 }
 
 void Self::moveDrawerTool(Vec2 p) {
   if (old_driver == Held) unscrewDrawer(p);
-  if (new_door == Held) dragDoor(p);
+  drawerTools_.door.carry(new_door, p);
   if (drawer_brackets == Held || drawer_brackets == SecondHeld) dragBracket(p);
   if (drawer_screws == Held) dragNewScrew(p);
   if (fit_driver == Held) fitNewScrew(p);
@@ -225,9 +241,8 @@ void Self::Screw_Driver_Action(float) {
   if (screwComesOut(board, &old_driver, 3)) Drawer_Screw[1]->setRotation(2.0f);  // as the dumps know it
 }
 
-void Self::dragDoor(Vec2 p) {
-  New_Door->setPosition(p);
-  if (!meets(New_Door, Hit_Sprite)) return;
+// The new door carried onto the drawer.
+void Self::doorFits() {
   playOnce(kBubblePop);
   new_door = Done;
   New_Door->runAction(jump(0.5f, {658.0f, 332.4f}));
@@ -411,14 +426,6 @@ void Self::drawerRefitted() {
 }
 
 void Self::releaseDrawerTool(Vec2) {
-  const HeldReturn rows[] = {
-      {&old_driver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
-      {&new_door, Held, Waiting, New_Door, kNewDoorHome, HeldReturn::NoRing},
-      {&drawer_brackets, Held, Waiting, Door_Chip_Up, kChipHome, HeldReturn::FirstRing},
-      {&drawer_brackets, SecondHeld, Done, Door_Chip_Down, kChipHome, HeldReturn::SecondRing},
-      {&drawer_screws, Held, Waiting, Drawer_New_Screw[std::clamp(drawer_held_screw, 0, 4)],
-       kNewScrewWaits},
-      {&fit_driver, Held, Waiting, Drawer_Driver, kDrawerDriverHome},
-  };
-  returnHeldTools(rows, Drawer_Ring);
+  drawerTools_.oldDriver.release(old_driver), drawerTools_.door.release(new_door);
+  releaseRefitTools(drawerTools_, drawer_brackets, drawer_screws, drawer_held_screw, fit_driver);
 }

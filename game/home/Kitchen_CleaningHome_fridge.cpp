@@ -1,7 +1,5 @@
 // The wrecked kitchen's fridge close-up: the cobwebs swept, the water tray's old screws out, the
 // new brackets and screws in.
-#include <algorithm>
-
 #include "base/globals.h"
 #include "home/Kitchen_CleaningHome.h"
 #include "home/Kitchen_CleaningHomeParts.h"
@@ -70,6 +68,8 @@ void Self::buildFridgePopup() {
   Fridge_Bowl_Water = addSprite(p, "freeze_repair_part_bowl_water_animation_1.png", {691.38f, 132.0f}, 2,
                                 {0.5f, 0.5f}, false);
   Fridge_Bowl_Front = addSprite(p, "freeze_repair_part_bowl_up.png", {1200.0f, 132.0f}, 2, {0.5f, 0.5f}, false);
+  bindCloseUpTool(fridgeTools_.oldDriver, Fridge_Driver, kFridgeDriverHome, DriverWaits, bothOf(Fridge_Ring));
+  bindRefitTools(fridgeTools_, fridgeBoard(), kTrayChipHome, fridge_held_screw, fridge_phase);
 }
 
 // ---- the fridge: cobwebs, old screws, the water tray ----
@@ -100,9 +100,9 @@ void Self::pickFridgeTool(Vec2 p) {
   else if (phase == JointWaits)
     takeTrayJoint(p);
   else if (phase == DriverWaits)
-    pickFridgeDriver(p);
+    fridgeTools_.oldDriver.pick(fridge_phase, p);
   else
-    pickFridgeSecondHalf(p);
+    pickRefitTool(fridgeTools_, p, fridge_brackets, fridge_screws, drilling);
 }
 
 // The full tray is tipped into the bowl; the empty one is taken out.
@@ -171,14 +171,6 @@ void Self::takeTrayJoint(Vec2 p) {
   unlock(0.5f);
 }
 
-void Self::pickFridgeDriver(Vec2 p) {
-  if (!hits(Fridge_Driver, p)) return;
-  pickSound();
-  fridge_phase = DriverHeld;
-  lockPick();
-  showRings(bothOf(Fridge_Ring));
-}
-
 void Self::moveFridgeTool(Vec2 p) {
   if (fridge_phase == DriverHeld) unscrewTray(p);
   if (fridge_brackets == Held || fridge_brackets == SecondHeld) dragFridgeBracket(p);
@@ -187,18 +179,11 @@ void Self::moveFridgeTool(Vec2 p) {
 }
 
 void Self::sweep(Vec2) {
-  for (int k = 1; k <= 2; ++k) {
-    engine::Sprite* web = Cobweb[k];
-    if (!web || !meets(Fridge_Broom, web)) continue;
+  broomRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    const size_t k = rub.patch + 1;
     if (Cobweb_Ring[k]) Cobweb_Ring[k]->setVisible(false);
-    if (web->getOpacity() >= 30) {
-      broomTool_.loop().resume();
-      markOpacity(web, web->getOpacity() - 2);
-      common::StageBars::add(Progress_Bar, 0.4444);
-    } else if (cobweb_state[k] != PatchRubbed) {
-      finishPatch(web, cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
-    }
-  }
+    if (rub.wiped) finishPatch(Cobweb[k], cobweb_state[k], Cobweb_Ring[k], broomTool_.loop());
+  });
   if (cobweb_state[1] != PatchRubbed || cobweb_state[2] != PatchRubbed) return;
   broomTool_.loop().stop();
   broom = Done;
@@ -225,12 +210,6 @@ void Self::Fridge_Screw_Driver_Action(float) {
 }
 
 // ---- the fridge: new brackets and screws ----
-
-void Self::pickFridgeSecondHalf(Vec2 p) {
-  ScrewBoard board = fridgeBoard();
-  pickRefitTool(board, p, fridge_brackets, fridge_screws,
-                fridge_held_screw, drilling, fridge_phase);
-}
 
 void Self::dragFridgeBracket(Vec2 p) {
   ScrewBoard board = fridgeBoard();
@@ -284,13 +263,6 @@ void Self::fridgeRefitted() {
 }
 
 void Self::releaseFridgeTool(Vec2) {
-  const HeldReturn rows[] = {
-      {&fridge_phase, DriverHeld, DriverWaits, Fridge_Driver, kFridgeDriverHome},
-      {&fridge_brackets, Held, Waiting, Tray_Chip_Left, kTrayChipHome, HeldReturn::FirstRing},
-      {&fridge_brackets, SecondHeld, Done, Tray_Chip_Right, kTrayChipHome, HeldReturn::SecondRing},
-      {&fridge_screws, Held, Waiting, Fridge_New_Screw[std::clamp(fridge_held_screw, 0, 4)],
-       kFridgeScrewWaits},
-      {&drilling, Held, Waiting, Fridge_Driver, kFridgeDriverHome},
-  };
-  returnHeldTools(rows, Fridge_Ring);
+  fridgeTools_.oldDriver.release(fridge_phase);
+  releaseRefitTools(fridgeTools_, fridge_brackets, fridge_screws, fridge_held_screw, drilling);
 }

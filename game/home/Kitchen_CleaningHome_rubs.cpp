@@ -106,25 +106,22 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 
 // ---- the sponge and the towel ----
 
+// Each patch the sponge meets hides its ring and the hint; the dust under a foam patch fades
+// with it and goes when it is wiped.
 void Self::rubSponge(Vec2 p) {
-  if (!Sponge) return;
   if (Soap_Particle) Soap_Particle->setPosition(p);
-  for (int k = 1; k <= kFoamPatches; ++k) {
-    engine::Sprite* patch = Foam_Patch[k];
-    if (!patch || !meets(Sponge, patch)) continue;
-    spongeTool_.loop().resume();
+  spongeRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    const size_t k = rub.patch + 1;
     hint_.hide();
     if (Foam_Ring[k]) Foam_Ring[k]->setVisible(false);
-    if (patch->getOpacity() >= 30) {
-      thin(patch, 4);
-      if (Dust_Patch[k]) thin(Dust_Patch[k], 4);
-      common::StageBars::add(Progress_Bar, 0.1975);
-    } else if (foam_state[k] == PatchSprayed) {
+    if (rub.wiped) {
       wiped += 1;
-      finishPatch(patch, foam_state[k], Foam_Ring[k], spongeTool_.loop());
+      finishPatch(Foam_Patch[k], foam_state[k], Foam_Ring[k], spongeTool_.loop());
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
+    } else if (foam_state[k] != PatchRubbed && Dust_Patch[k]) {
+      thin(Dust_Patch[k], 4);
     }
-  }
+  });
   if (wiped == kFoamPatches) endSpongeStage();
 }
 
@@ -138,7 +135,6 @@ void Self::setPatch(engine::Sprite* patch, int& state, int value) {
 void Self::finishPatch(engine::Sprite* patch, int& state, engine::Sprite* ring, common::LoopSound& loop) {
   loop.pause();
   setPatch(patch, state, PatchRubbed);
-  patch->setOpacity(0);
   parkRing(ring, kFar);
   if (Hit_Sprite) Hit_Sprite->setPosition(patch->getPosition());
   sparkle(0.1f);
@@ -159,34 +155,20 @@ void Self::endSpongeStage() {
             .later = {{ENGINE_SEL(Self::Touch_Method), 2.8f}}});
 }
 
-void Self::rubTowel(Vec2 p) {
-  if (!Towel) return;
-  for (int k = 1; k <= 11; ++k) {
-    engine::Sprite* patch = Dirt_Patch[k];
-    if (!patch) continue;
-    if (!meets(Towel, patch)) {
-      Towel_Sound_On = false;
-      continue;
-    }
+void Self::rubTowel(Vec2) {
+  towelRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    const size_t k = rub.patch + 1;
     hint_.hide();
     if (Dirt_Ring[k]) Dirt_Ring[k]->setVisible(false);
-    if (patch->getOpacity() >= 30) {
-      if (!Towel_Sound_On) {
-        Towel_Sound_On = true;
-        towelTool_.loop().resume();
-      }
-      thin(patch, 5);
-      common::StageBars::add(Progress_Bar, 0.202);
-    } else if (dirt_state[k] != PatchRubbed) {
-      dried += 1;
-      finishPatch(patch, dirt_state[k], Dirt_Ring[k], towelTool_.loop());
-    }
-  }
+    if (!rub.wiped) return;
+    dried += 1;
+    finishPatch(Dirt_Patch[k], dirt_state[k], Dirt_Ring[k], towelTool_.loop());
+  });
   if (dried == 11) endTowelStage();
 }
 
 void Self::endTowelStage() {
-  Towel_Sound_On = true;
+  unschedule(ENGINE_SEL(Self::Sound_play));  // the loop is stopped here, not paused
   if (Hint_Hand) {
     hint_.show({.step = 0,
                 .kind = common::HintKind::Bob,

@@ -146,6 +146,11 @@ TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {
   EXPECT_FALSE(group.take(1));  // a placed item is not taken again
   group.followUntil({100, 100}, holdsSpot, [&](size_t i) { placed.push_back(i); });
   EXPECT_EQ(b->getPosition(), Vec2(490, 490));  // a placed item no longer follows
+  group.add(nullptr, {0, 0});  // could not be made: held, but never moved nor asked
+  EXPECT_TRUE(group.take(2));
+  group.followUntil({490, 490}, [](size_t) { return ADD_FAILURE(), true; },
+                    [&](size_t i) { placed.push_back(i); });
+  EXPECT_EQ(placed, (std::vector<size_t>{1}));
 }
 
 // Pieces carried with hit boxes of their own: a piece is placed only when its hit box meets its

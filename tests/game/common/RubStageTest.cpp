@@ -300,6 +300,37 @@ TEST_F(LayerTest, RubEachWipesInPlaceOnePatchAMoveAndCountsItsRubs) {
   EXPECT_EQ(resumesSeen, (std::vector<size_t>{1, 2}));
 }
 
+// Patch by patch the loop also wakes at every patch met, rubbed or spent (EachContact), or at a
+// patch rubbed once the tool has missed one since the last wake (AfterMiss: patches met one after
+// another wake it once); a patch that could not be made is passed over, neither met nor missed.
+TEST_F(LayerTest, RubEachWakesAtEveryContactOrAfterAMiss) {
+  auto* head = box({100, 100}, 20);
+  engine::Sprite* spent = box({100, 100}, 40);
+  std::vector<engine::Node*> dirt = {box({400, 400}, 40), box({105, 100}, 40), nullptr, spent,
+                                     box({100, 105}, 40)};
+  common::LoopSound loop;
+  loop.start("rubk.mp3", true);
+  struct Case {
+    common::LoopWake wakes;
+    size_t resumes;  // in two moves over the near patches
+  };
+  for (const Case& c : {Case{common::LoopWake::EachContact, 6}, Case{common::LoopWake::AfterMiss, 2},
+                        Case{common::LoopWake::EachPatch, 4}}) {
+    spent->setOpacity(5);
+    d.clearEvents();
+    common::RubStage stage;
+    stage.bind({.wakes = c.wakes}, dirt, nullptr, head, &loop);
+    EXPECT_EQ(stage.rubEach([](const common::RubStage::PatchRub&) {}), 2);
+    EXPECT_EQ(stage.rubEach([](const common::RubStage::PatchRub&) {}), 2);
+    EXPECT_EQ(d.count("sound", "resume"), c.resumes) << int(c.wakes);
+    EXPECT_FALSE(stage.missed());  // the last patch met was rubbed after the wake
+    head->setPosition({700, 700});
+    stage.rubEach([](const common::RubStage::PatchRub&) {});
+    EXPECT_TRUE(stage.missed());
+    head->setPosition({100, 100});
+  }
+}
+
 // The paced sound: a steady rub hears it once per pacedEvery; a stop silences the latest play,
 // and a second stop (a release after the rub's end) touches nothing.
 TEST_F(LayerTest, APacedRubSoundPlaysAtItsSpacingAndStopsOnce) {

@@ -225,7 +225,7 @@ TEST_F(HomeKitchenTest, PlaythroughFromTheHomeLevelScreenToTheLoadingScreen) {
   EXPECT_EQ(kitchen()->drilling, 3);
   EXPECT_EQ(kitchen()->Fridge_Popup->getScale(), 0.0f);
   fillPanel();
-  EXPECT_EQ(kitchen()->panel_piece[0], 3);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, 3);
   EXPECT_EQ(countSound("Quorvin_cheer.mp3"), 1u);
   EXPECT_EQ(particles("Quorvin_Wobbet_Fullscreen.plist").size(), 1u);
   EXPECT_EQ(view()->topBar().next()->getPosition(), Vec2(56.789f, 478.8f));
@@ -358,6 +358,43 @@ TEST_F(HomeKitchenTest, PopUpsOpenInOrderAndPickOnlyAtFullScale) {
   EXPECT_EQ(kitchen()->grates, K::Held);
 }
 
+// A close-up tool let go short of its target eases home with the woosh, its state back to where it
+// waits (the second bracket's is the first one's end), its rings hidden, the touches free half a
+// second later.
+TEST_F(HomeKitchenTest, CloseUpToolsLetGoShortOfTheirTargetsGoHome) {
+  open();
+  playToBurner();
+  const auto letGo = [&](Vec2 from) {
+    d.clearEvents();
+    dragTo(from, {150, 650});
+    EXPECT_EQ(countSound("Quorvin_as_woosh_item_back_to_place.mp3"), 1u);
+    d.seconds(0.6f);
+    EXPECT_EQ(kitchen()->Touch_Busy, K::kTouchFree);
+  };
+  d.tap(kitchen()->Dirty_Burner->getPosition());
+  d.seconds(1.4f);
+  letGo({890.6f, 76.8f});
+  EXPECT_EQ(kitchen()->grates, K::Waiting);
+  EXPECT_EQ(kitchen()->Burner_Grate[1]->getPosition(), Vec2(890.6f, 76.8f));
+  repairBurner();
+
+  d.tap(kitchen()->Broken_Drawer->getPosition());
+  d.seconds(1.4f);
+  letGo(kDriverHome);
+  EXPECT_EQ(kitchen()->old_driver, K::Waiting);
+  EXPECT_EQ(kitchen()->Drawer_Driver->getPosition(), kDriverHome);
+  EXPECT_FALSE(kitchen()->Drawer_Ring[1]->isVisible());
+  for (int j = 0; j < 4; ++j) drag(kDriverHome, K::kDrawerHole[j] + kTipAbove, j < 3 ? 2.0f : 2.8f);
+  d.tap({711.4f, 334.8f});
+  d.seconds(1.4f);
+  drag({953.7f, 75.6f}, {603.0f, 476.4f}, 1.4f);
+  drag({939.3f, 66.0f}, {777.9f, 484.8f - 90.0f}, 1.4f);
+  letGo({939.3f, 66.0f});  // the lower bracket
+  EXPECT_EQ(kitchen()->drawer_brackets, K::Done);
+  EXPECT_EQ(kitchen()->Door_Chip_Down->getPosition(), Vec2(939.3f, 66.0f));
+  EXPECT_FALSE(kitchen()->Drawer_Ring[2]->isVisible());
+}
+
 // The drawer's new screws: a filled hole does not take a second screw, the bracket counters park
 // each ring after its second screw, and a screw in its hole is never picked again.
 TEST_F(HomeKitchenTest, DrawerScrewHolesCountsAndPlacedScrewsStay) {
@@ -435,18 +472,18 @@ TEST_F(HomeKitchenTest, PanelWindowsIncludeTheirEdgesAndTakeOnlyTheirOwnPiece) {
   repairFridge();
   d.touchBegan(K::kThumbAt[0]);
   d.touchMoved(K::kPiecePlace[1]);  // piece 2's window
-  EXPECT_EQ(kitchen()->panel_piece[0], K::Held);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, K::Held);
   d.touchMoved({451.0f, 657.6f});   // the window's corner
-  EXPECT_EQ(kitchen()->panel_piece[0], K::Done);
+  EXPECT_EQ(kitchen()->panelPieces[0].state, K::Done);
   d.touchEnded({451.0f, 657.6f});
   d.seconds(0.6f);
   d.touchBegan(K::kThumbAt[1]);
   d.touchMoved({870.2f, 624.0f});   // just outside
   d.touchEnded({870.2f, 624.0f});
-  EXPECT_EQ(kitchen()->panel_piece[1], K::Waiting);
+  EXPECT_EQ(kitchen()->panelPieces[1].state, K::Waiting);
   d.seconds(0.6f);
   drag(K::kThumbAt[1], {870.113f, 594.0f}, 0.6f);
-  EXPECT_EQ(kitchen()->panel_piece[1], K::Done);
+  EXPECT_EQ(kitchen()->panelPieces[1].state, K::Done);
 }
 
 // Two pieces dropped together as the ninth and tenth: the ninth's pending re-arm must not start

@@ -27,8 +27,9 @@ class ActivityLayer;
 
 enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
-// or never (a loop that plays unpaused from the pick).
-enum class LoopWake { EachMove, EachPatch, Never };
+// or never (a loop that plays unpaused from the pick); or once for each patch met, rubbed or
+// already at its floor (the tool sounds wherever it works).
+enum class LoopWake { EachMove, EachPatch, Never, EachContact };
 
 struct RubRow {
   RubKind kind = RubKind::Fade;
@@ -80,6 +81,8 @@ class RubStage {
 
   // One move of the tool over the patches; returns how many it rubbed.
   int rub();
+  // How many patches the last rub() met, rubbed or not.
+  int met() const { return met_; }
   // Whether the bar has reached fullAt; if so it is set back to latchTo (true once per filling).
   bool latchFull();
   // The Fade patches wiped down to the floor since the last call, each parked off screen at
@@ -139,6 +142,7 @@ class RubStage {
   HeldTool* tool_ = nullptr;
   engine::Node* head_ = nullptr;
   LoopSound* loop_ = nullptr;
+  int met_ = 0;
   std::vector<bool> wiped_;
   std::vector<engine::Node*> contacts_;  // a patch is reported wiped once, whatever opacity it is left at
   std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped

@@ -204,6 +204,7 @@ bool roomCleanning::init() {
   bindBroom();
   bindDryFlowerAndJug();
   buildBar();
+  bindRubs();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
   handPointer(HintTapHere);

@@ -194,6 +194,7 @@ class roomCleanning : public common::SchoolFrame {
   void bindCeilingTools();
   void bindBroom();
   void bindDryFlowerAndJug();
+  void bindRubs();
   // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
   // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
   // row's home (or left where it is, ToolReturn::Stays), then `release`.
@@ -239,8 +240,7 @@ class roomCleanning : public common::SchoolFrame {
   void returnDriver(engine::Sprite* driver, int& mark);
 
   // ---- the tasks' ends and timelines ----
-  bool rubPatch(engine::Sprite* patch, int step, double inc,
-                const engine::Node* metAt = nullptr);
+  bool rubMet(common::RubStage& rub);
   void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
   void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
@@ -298,6 +298,7 @@ class roomCleanning : public common::SchoolFrame {
 
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
+  common::RubStage termiteRub_, dustRub_, paintRub_, plasterRub_, floorRub_;
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
   common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.

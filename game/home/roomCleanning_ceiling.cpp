@@ -142,7 +142,7 @@ void roomCleanning::openCeiling(Vec2 p) {
 
 void roomCleanning::rubPaint(Vec2 p) {
   tipHit->setPosition(p.x, p.y - layerY() + 60);
-  for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
+  rubMet(paintRub_);
   if (stageBar()->getPercentage() < kBarFull) return;
   paintPatch1->setOpacity(0);
   paintPatch2->setOpacity(0);
@@ -252,7 +252,7 @@ void roomCleanning::loadTrowel(Vec2 p) {
 void roomCleanning::spreadPlaster(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
-  if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
+  if (!rubMet(plasterRub_)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
   setMark(plasterTool, plasterToolMark, kPlastered);
   stageBar()->setPercentage(100.0f);

@@ -156,19 +156,26 @@ void roomCleanning::bindDoorTools() {
              });
 }
 
-// A move of the working tip over a patch (or over the node `metAt` stands for it): the loop wakes,
-// the hint goes, and a patch still at 6 or more gives way by `step` while the bar fills by `inc`.
-// Whether the tip met it.
-bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
-                             const engine::Node* metAt) {
-  if (!meets(tipHit, metAt ? metAt : patch)) return false;
-  rubSound_.resume();
-  hint_.hide();
-  if (patch->getOpacity() >= 6) {
-    patch->setOpacity(uint8_t(patch->getOpacity() - step));
-    common::StageBars::add(stageBar(), inc);
-  }
-  return true;
+// The rubs of the door, the ceiling and the floor: the working tip over a patch (the plaster over
+// the mended picture's place) wakes the loop; a patch still at 6 or more gives way, the bar fills.
+void roomCleanning::bindRubs() {
+  auto row = [](int step, double share) {
+    return common::RubRow{.share = share, .floor = 5, .stepDown = step,
+                          .wakes = common::LoopWake::EachContact};
+  };
+  termiteRub_.bind(row(1, 0.6), {termiteDamage}, stageBar(), tipHit, &rubSound_);
+  dustRub_.bind(row(1, 0.6), {doorDust}, stageBar(), tipHit, &rubSound_);
+  paintRub_.bind(row(2, 0.4), {paintPatch1, paintPatch2}, stageBar(), tipHit, &rubSound_);
+  plasterRub_.bind(row(1, 0.39), {oldCeiling}, stageBar(), tipHit, &rubSound_);
+  plasterRub_.meetThrough({repairedCeiling});
+  floorRub_.bind(row(1, 0.6), {floorDust}, stageBar(), tipHit, &rubSound_);
+}
+
+// A move of the tip: whether it met a patch (the hint then goes).
+bool roomCleanning::rubMet(common::RubStage& rub) {
+  rub.rub();
+  if (rub.met() > 0) hint_.hide();
+  return rub.met() > 0;
 }
 
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
@@ -191,7 +198,7 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
-  if (!rubPatch(termiteDamage, 1, 0.6)) return;
+  if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
   rubStageDone(termiteRemover, removerMark, kTray);
@@ -228,7 +235,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
-  if (!rubPatch(doorDust, 1, 0.6)) return;
+  if (!rubMet(dustRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
   rubStageDone(napkin, napkinMark, kTrayHigh);  // the bar stays out: the drawer has none

@@ -191,15 +191,18 @@ class roomCleanning : public common::SchoolFrame {
   void buildEffectsAndWatch();
   void startDripLoop();
   void bindDoorTools();
+  void bindDrivers();
   void bindCeilingTools();
   void bindBroom();
   void bindDryFlowerAndJug();
   void bindRubs();
   // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
   // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
-  // row's home (or left where it is, ToolReturn::Stays), then `release`.
+  // row's home (or left where it is, ToolReturn::Stays), then `release`. Its working hit sprite
+  // is `head` (none: the tool).
   void bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark, common::ToolRow row,
-                  std::function<void()> pick, std::function<void()> release);
+                  std::function<void()> pick, std::function<void()> release,
+                  engine::Node* head = nullptr);
 
   // ---- touch-began, in the handler's block order ----
   void keepTouchPoint(engine::Vec2 p);
@@ -233,11 +236,8 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-ended ----
   void releaseGarbage(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
-  void returnRemoveDriver(engine::Vec2 p);
   void releaseNewScrew(engine::Vec2 p);
   void releaseNewHinge(engine::Vec2 p);
-  void returnFitDriver(engine::Vec2 p);
-  void returnDriver(engine::Sprite* driver, int& mark);
 
   // ---- the tasks' ends and timelines ----
   bool rubMet(common::RubStage& rub);
@@ -284,9 +284,6 @@ class roomCleanning : public common::SchoolFrame {
   static void setMark(engine::Sprite* node, int& mark, int value);
   // A pop-up zooms in to its full scale, open once there.
   void zoomIn(engine::Node* popUp, int& state, float seconds);
-  // A tool's pick: the hint stopped, hidden and parked over the tray; the click; the held mark.
-  bool pickTool(engine::Sprite* tool, int& mark, engine::Vec2 p, int ready, int held,
-                const char* click);
   void parkHint(engine::Vec2 at);
   void sparkleStep() { setParticlesPos(kStepSparkle.x, kStepSparkle.y); }
   void barIn(float wait, bool empties);
@@ -305,5 +302,6 @@ class roomCleanning : public common::SchoolFrame {
   common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;
   common::HeldTool dryFlower_, jug_;  // let go, the jug stays where it is
+  common::HeldTool removeDriver_, fitDriver_;  // busy (kAtWork) while they turn a screw
   bool crackDoorTapped_ = false;
 };

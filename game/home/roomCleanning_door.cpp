@@ -250,17 +250,27 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
 
 // ---- the drawer ----
 
+// The screwdrivers, in the open pop-up: the first answers while old screws are in (it still waits
+// in the tray a while after the last one is out), the second once they are all out. A pick parks
+// the hint over the tray; a release puts the driver back in the tray at once.
+void roomCleanning::bindDrivers() {
+  const common::ToolRow row{.waits = kReady, .home = kTrayHigh, .headOffset = {0, -73},
+                            .pickSound = kButtonSound};
+  auto parkOverTray = [this] { hintHand()->setPosition(kHintTray); };
+  auto parkAfterRelease = [this] { parkHint(kHintAfterRelease); };
+  bindMarked(removeDriver_, removeDriver, removeDriverMark, row, parkOverTray, parkAfterRelease,
+             screwTipHit);
+  bindMarked(fitDriver_, fitDriver, fitDriverMark, row, parkOverTray, parkAfterRelease,
+             screwTipHit);
+  removeDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsIn; });
+  fitDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsOut; });
+}
+
 void roomCleanning::pickDrawerParts(Vec2 p) {
-  if (drawerPhase == OldScrewsIn &&
-      pickTool(removeDriver, removeDriverMark, p, kReady, kHeld, kButtonSound))
-    hintHand()->setPosition(kHintTray);
   tapCrackedDoor(p);
   tapNewDoor(p);
   if (screwDrag == NoneHeld && pickNewScrew(p)) return;
-  if (hingeDrag == NoneHeld && pickNewHinge(p)) return;
-  if (drawerPhase == OldScrewsOut &&
-      pickTool(fitDriver, fitDriverMark, p, kReady, kHeld, kButtonSound))
-    hintHand()->setPosition(kHintTray);
+  if (hingeDrag == NoneHeld) pickNewHinge(p);
 }
 
 // The cracked door answers one tap: a second one during its exit would restart the new door's
@@ -326,11 +336,9 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
   return false;
 }
 
-void roomCleanning::unscrewOldScrews(Vec2 p) {
-  if (drawerPhase != OldScrewsIn) return;
-  screwTipHit->setPosition(p.x, p.y - 73);
+// Carried with its tip 73 below the finger (a driver is held only in its own phase).
+void roomCleanning::unscrewOldScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  removeDriver->setPosition(p);
   for (size_t s = 0; s < 4; ++s)
     if (oldScrews[s]->getRotation() == 0.0f && meets(screwTipHit, oldScrews[s]))
       takeOutScrew(int(s));
@@ -441,11 +449,8 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   at(1.8f, [this] { hintHand()->setVisible(true); });
 }
 
-void roomCleanning::driveNewScrews(Vec2 p) {
-  if (drawerPhase == NewScrewsIn) return;
-  screwTipHit->setPosition(p.x, p.y - 73);
+void roomCleanning::driveNewScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  fitDriver->setPosition(p);
   for (size_t s = 0; s < 4; ++s)
     if (newScrews[s]->getRotation() == 0.0f && meets(screwTipHit, newScrews[s]))
       driveInScrew(int(s));
@@ -489,8 +494,6 @@ void roomCleanning::closeDrawerLater(bool lowerLast) {
   });
 }
 
-void roomCleanning::returnRemoveDriver(Vec2) { returnDriver(removeDriver, removeDriverMark); }
-
 void roomCleanning::releaseNewScrew(Vec2) {
   screwDrag = NoneHeld;
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
@@ -506,13 +509,4 @@ void roomCleanning::releaseNewHinge(Vec2) {
   if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
   engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
   if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
-}
-
-void roomCleanning::returnFitDriver(Vec2) { returnDriver(fitDriver, fitDriverMark); }
-
-// A held screwdriver goes back to the tray (one at work, kAtWork, has no row).
-void roomCleanning::returnDriver(engine::Sprite* driver, int& mark) {
-  parkHint(kHintAfterRelease);
-  driver->setPosition(kTrayHigh);
-  setMark(driver, mark, kReady);
 }

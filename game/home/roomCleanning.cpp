@@ -365,6 +365,11 @@ void roomCleanning::setMark(engine::Sprite* node, int& mark, int value) {
   node->setOpacity(uint8_t(value));
 }
 
+void roomCleanning::setPart(engine::Sprite* node, int& state, int value) {
+  state = value;
+  node->setRotation(float(value));
+}
+
 void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
   state = PopUpOpening;
   popUp->runAction(sequence(scaleTo(seconds, 1.0f), call([&state] { state = PopUpOpen; })));

@@ -50,6 +50,9 @@ class roomCleanning : public common::SchoolFrame {
     BoxHeld = 1,
     SeedsPlanted = 2,
   };
+  // A screw or a new hinge, its rotation showing it (the node dumps show it): open (a new part the
+  // finger may take, a screw a driver may turn) or shut (placed, waiting its turn, or turned).
+  enum PartState : int { PartOpen = 0, PartShut = 1 };
   // A group's ready flag: its objects answer once the task before is done.
   enum GroupReady : int { GroupWaits = 0, GroupOpen = 1 };
   // A pop-up (the door, the ceiling, the flower pot): closed, zooming in, open (at its full scale,
@@ -117,6 +120,8 @@ class roomCleanning : public common::SchoolFrame {
   int drawerPhase = OldScrewsIn;
   int lowerOut = 0, upperOut = 0, lowerIn = 0, upperIn = 0;
   int hingeDrag = NoneHeld, hingeIndex = 0;
+  std::array<int, 4> oldScrewState{}, newScrewState{};
+  std::array<int, 2> newHingeState{};
   int screwDrag = NoneHeld, newScrewIndex = 0;
   int mixStarted = 0;
   int seedState = NoBoxHeld, seedNumber = 0;
@@ -243,8 +248,10 @@ class roomCleanning : public common::SchoolFrame {
   bool rubMet(common::RubStage& rub);
   void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
-  void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
+  void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                  std::initializer_list<int> frames, float start, float end);
+  // The first screw of each pair opens to the driver, the second waits its turn.
+  void openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws, std::array<int, 4>& states);
   void takeOutScrew(int s);
   void driveInScrew(int s);
   void drawerDone(bool lowerLast);
@@ -282,6 +289,8 @@ class roomCleanning : public common::SchoolFrame {
   // ---- small shared steps ----
   // A thing's mark, kept in its member and shown in its node's opacity.
   static void setMark(engine::Sprite* node, int& mark, int value);
+  // A screw's or a hinge's state (PartState), kept in its member and shown in its rotation.
+  static void setPart(engine::Sprite* node, int& state, int value);
   // A pop-up zooms in to its full scale, open once there.
   void zoomIn(engine::Node* popUp, int& state, float seconds);
   void parkHint(engine::Vec2 at);

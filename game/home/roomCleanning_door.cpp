@@ -1,5 +1,6 @@
 // The living room's cabinet: the termite door's three cleaning stages and the drawer repair that
 // follows in the same pop-up.
+#include <algorithm>
 #include <string>
 
 #include "common/Actions.h"
@@ -58,7 +59,7 @@ void roomCleanning::buildDoorPopUp() {
   oldHinges[0]->setFlippedY(true);
   for (size_t k = 0; k < 4; ++k) {
     oldScrews[k] = addSprite(doorLayer, "screw_anim_4.png", kOldScrewAt[k]);
-    oldScrews[k]->setRotation(k % 2 == 0 ? 1.0f : 0.0f);
+    setPart(oldScrews[k], oldScrewState[k], k % 2 == 0 ? PartShut : PartOpen);
   }
   doorDust = addSprite(doorLayer, "nepkin_use.png", kDoorPlace);
   termiteDamage = addSprite(doorLayer, "termite_remover_use.png", kDoorPlace);
@@ -244,7 +245,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   at(1.5f, [this] {
     handPointer(HintDrawerScrewdriver);
     for (auto* ring : pairRings) ring->setVisible(true);
-    for (size_t k = 0; k < 4; ++k) oldScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+    openFirstOfPairs(oldScrews, oldScrewState);
   });
 }
 
@@ -308,7 +309,7 @@ void roomCleanning::tapNewDoor(Vec2 p) {
 bool roomCleanning::pickNewScrew(Vec2 p) {
   for (size_t i = 0; i < 4; ++i) {
     hintHand()->setVisible(false);
-    if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
+    if (newScrewState[i] != PartOpen || !hits(newScrews[i], p)) continue;
     playOnce("button.mp3");
     screwGhosts[i]->setOpacity(150);
     pairRings[i < 2 ? 0 : 1]->setVisible(true);
@@ -322,7 +323,7 @@ bool roomCleanning::pickNewScrew(Vec2 p) {
 
 bool roomCleanning::pickNewHinge(Vec2 p) {
   for (size_t i = 0; i < 2; ++i) {
-    if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
+    if (newHingeState[i] != PartOpen || !hits(newHinges[i], p)) continue;
     playOnce("button.mp3");
     hintHand()->setVisible(false);
     hingeDrag = OneHeld;
@@ -340,18 +341,18 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
 void roomCleanning::unscrewOldScrews(Vec2) {
   screwTipHit->setScale(0.2f);
   for (size_t s = 0; s < 4; ++s)
-    if (oldScrews[s]->getRotation() == 0.0f && meets(screwTipHit, oldScrews[s]))
+    if (oldScrewState[s] == PartOpen && meets(screwTipHit, oldScrews[s]))
       takeOutScrew(int(s));
 }
 
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
 // above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; at work (kAtWork)
 // for 3.1 s. The times count from this move.
-void roomCleanning::turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
+void roomCleanning::turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                               std::initializer_list<int> frames, float start, float end) {
   const Vec2 at0 = screw->getPosition();
   driver->runAction(driverTurning(driver));
-  screw->setRotation(1.0f);
+  setPart(screw, state, PartShut);
   screw->runAction(delayed(0.6f, animate(screwFrames(frames))));
   at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
   at(1.8f, [this] { setRandom_Sound(); });
@@ -372,13 +373,14 @@ void roomCleanning::takeOutScrew(int s) {
   int& out = lower ? lowerOut : upperOut;
   ++out;
   engine::Sprite* screw = oldScrews[size_t(s)];
-  turnScrew(removeDriver, removeDriverMark, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
+  turnScrew(removeDriver, removeDriverMark, screw, oldScrewState[size_t(s)], {4, 3, 2, 1}, 70.0f,
+            110.0f);
   screw->runAction(delayed(1.8f, jumpTo(0.4f, {screw->getPositionX(), -1200}, 100.0f, 1)));
   const size_t first = lower ? 0 : 2, other = lower ? 2 : 0;
   if (out == 1)
     at(3.5f, [this, first] {
-      oldScrews[first]->setRotation(0.0f);
-      oldScrews[first + 1]->setRotation(0.0f);
+      setPart(oldScrews[first], oldScrewState[first], PartOpen);
+      setPart(oldScrews[first + 1], oldScrewState[first + 1], PartOpen);
     });
   if (out == 2) {
     engine::Sprite* hinge = oldHinges[lower ? 0 : 1];
@@ -387,8 +389,8 @@ void roomCleanning::takeOutScrew(int s) {
     at(3.7f, [this, other, lower] {
       playOnce("whoosh.mp3");
       removeDriver->stopAllActions();
-      oldScrews[other]->setRotation(0.0f);
-      oldScrews[other + 1]->setRotation(0.0f);
+      setPart(oldScrews[other], oldScrewState[other], PartOpen);
+      setPart(oldScrews[other + 1], oldScrewState[other + 1], PartOpen);
       pairRings[lower ? 0 : 1]->setVisible(false);
     });
   }
@@ -412,36 +414,34 @@ void roomCleanning::takeOutScrew(int s) {
 void roomCleanning::carryNewScrew(Vec2 p) {
   const size_t i = size_t(newScrewIndex - 1);
   engine::Sprite* screw = newScrews[i];
-  if (screw->getRotation() != 0.0f) return;
+  if (newScrewState[i] != PartOpen) return;
   screw->setPosition(p.x, p.y + 70);
   if (!meets(screw, screwGhosts[i])) return;
   pairRings[i < 2 ? 0 : 1]->setVisible(false);
   playOnce("button_press.mp3");
-  screw->setRotation(1.0f);
+  setPart(screw, newScrewState[i], PartShut);
   screw->runAction(jumpTo(0.4f, screwGhosts[i]->getPosition(), 100.0f, 1));
   at(0.4f, [this] { setRandom_Sound(); });
-  for (auto* s : newScrews)
-    if (s->getRotation() != 1.0f) return;
+  if (!std::ranges::all_of(newScrewState, [](int state) { return state == PartShut; })) return;
   screwDrag = AllPlaced;
   bringToolIn(fitDriver, kTrayHigh, 1.0f);
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
-  for (size_t k = 0; k < 4; ++k) newScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+  openFirstOfPairs(newScrews, newScrewState);
   for (auto* ring : pairRings) ring->setVisible(true);
 }
 
 void roomCleanning::carryNewHinge(Vec2 p) {
   const size_t i = size_t(hingeIndex - 1);
   engine::Sprite* hinge = newHinges[i];
-  if (hinge->getRotation() != 0.0f) return;
+  if (newHingeState[i] != PartOpen) return;
   hinge->setPosition(p.x, p.y + 80);
   if (!meets(hinge, hingeGhosts[i])) return;
   pairRings[i]->setVisible(false);
   playOnce("button_press.mp3");
-  hinge->setRotation(1.0f);
+  setPart(hinge, newHingeState[i], PartShut);
   hinge->runAction(jumpTo(0.4f, hingeGhosts[i]->getPosition(), 100.0f, 1));
   at(0.4f, [this] { setRandom_Sound(); });
-  for (auto* h : newHinges)
-    if (h->getRotation() != 1.0f) return;
+  if (!std::ranges::all_of(newHingeState, [](int state) { return state == PartShut; })) return;
   hingeDrag = AllPlaced;
   for (auto* screw : newScrews)
     screw->runAction(delayed(1.0f, call([] { playOnce("whoosh.mp3"); }),
@@ -449,10 +449,15 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   at(1.8f, [this] { hintHand()->setVisible(true); });
 }
 
+void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws,
+                                     std::array<int, 4>& states) {
+  for (size_t k = 0; k < 4; ++k) setPart(screws[k], states[k], k % 2 == 0 ? PartOpen : PartShut);
+}
+
 void roomCleanning::driveNewScrews(Vec2) {
   screwTipHit->setScale(0.2f);
   for (size_t s = 0; s < 4; ++s)
-    if (newScrews[s]->getRotation() == 0.0f && meets(screwTipHit, newScrews[s]))
+    if (newScrewState[s] == PartOpen && meets(screwTipHit, newScrews[s]))
       driveInScrew(int(s));
 }
 
@@ -460,9 +465,11 @@ void roomCleanning::driveInScrew(int s) {
   const bool lower = s < 2;
   int& in = lower ? lowerIn : upperIn;
   ++in;
-  turnScrew(fitDriver, fitDriverMark, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
+  turnScrew(fitDriver, fitDriverMark, newScrews[size_t(s)], newScrewState[size_t(s)], {1, 2, 3, 4},
+            110.0f, 60.0f);
   const size_t second = lower ? 1 : 3;
-  if (in == 1) at(3.5f, [this, second] { newScrews[second]->setRotation(0.0f); });
+  if (in == 1)
+    at(3.5f, [this, second] { setPart(newScrews[second], newScrewState[second], PartOpen); });
   if (in == 2) at(3.7f, [this, lower] { pairRings[lower ? 0 : 1]->setVisible(false); });
   if (lowerIn == 2 && upperIn == 2) drawerDone(lower);
 }
@@ -498,15 +505,15 @@ void roomCleanning::releaseNewScrew(Vec2) {
   screwDrag = NoneHeld;
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
-  engine::Sprite* screw = newScrews[size_t(newScrewIndex - 1)];
-  if (screw->getRotation() == 0.0f) screw->setPosition(kNewScrewTray);
+  const size_t i = size_t(newScrewIndex - 1);
+  if (newScrewState[i] == PartOpen) newScrews[i]->setPosition(kNewScrewTray);
 }
 
 void roomCleanning::releaseNewHinge(Vec2) {
   hingeDrag = NoneHeld;
   for (auto* ghost : hingeGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
-  if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
-  engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
-  if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
+  if (newHingeState[0] == PartOpen) newHinges[0]->setFlippedY(false);
+  const size_t i = size_t(hingeIndex - 1);
+  if (newHingeState[i] == PartOpen) newHinges[i]->setPosition(kNewHingeTray);
 }

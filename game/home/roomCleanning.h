@@ -53,6 +53,7 @@ class roomCleanning : public common::SchoolFrame {
   // A screw or a new hinge, its rotation showing it (the node dumps show it): open (a new part the
   // finger may take, a screw a driver may turn) or shut (placed, waiting its turn, or turned).
   enum PartState : int { PartOpen = 0, PartShut = 1 };
+  enum TermiteState : int { Crawling = 0, Sprayed = 1 };  // shown in its rotation too
   // A group's ready flag: its objects answer once the task before is done.
   enum GroupReady : int { GroupWaits = 0, GroupOpen = 1 };
   // A pop-up (the door, the ceiling, the flower pot): closed, zooming in, open (at its full scale,
@@ -122,6 +123,7 @@ class roomCleanning : public common::SchoolFrame {
   int hingeDrag = NoneHeld, hingeIndex = 0;
   std::array<int, 4> oldScrewState{}, newScrewState{};
   std::array<int, 2> newHingeState{};
+  std::array<int, kTermites> termiteState{};
   int screwDrag = NoneHeld, newScrewIndex = 0;
   int mixStarted = 0;
   int seedState = NoBoxHeld, seedNumber = 0;
@@ -289,7 +291,8 @@ class roomCleanning : public common::SchoolFrame {
   // ---- small shared steps ----
   // A thing's mark, kept in its member and shown in its node's opacity.
   static void setMark(engine::Sprite* node, int& mark, int value);
-  // A screw's or a hinge's state (PartState), kept in its member and shown in its rotation.
+  // A screw's or a hinge's state (PartState), or a termite's, kept in its member and shown in its
+  // rotation.
   static void setPart(engine::Sprite* node, int& state, int value);
   // A pop-up zooms in to its full scale, open once there.
   void zoomIn(engine::Node* popUp, int& state, float seconds);

@@ -214,10 +214,11 @@ void roomCleanning::sprayTermites(Vec2 p) {
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
   rubSound_.resume();
-  for (auto* termite : termites) {
-    if (termite->getRotation() != 0.0f || !meets(tipHit, termite)) continue;
+  for (size_t k = 0; k < kTermites; ++k) {
+    engine::Sprite* termite = termites[k];
+    if (termiteState[k] == Sprayed || !meets(tipHit, termite)) continue;
     jumsSound();
-    termite->setRotation(1.0f);
+    setPart(termite, termiteState[k], Sprayed);
     termite->stopAllActions();
     termite->runAction(scaleTo(0.2f, 0.0f));
     common::StageBars::add(stageBar(), 10.0);

@@ -207,15 +207,9 @@ void roomCleanning::stirMix(Vec2 p) {
   if (at0.y <= 302) at0.y = 300;
   if (at0.y >= 374) at0.y = 373;
   mixingTool->setPosition(at0);
-  rubSound_.resume();
+  mixRub_.rub();
+  pourRub_.rub();
   hint_.hide();
-  if (mixOverlay->getOpacity() <= 249) {
-    mixOverlay->setOpacity(uint8_t(float(mixOverlay->getOpacity()) + 1.5f));
-    common::StageBars::add(stageBar(), 0.5);
-  }
-  if (waterPour->getOpacity() >= 6)
-    for (auto* pour : {waterPour, cementPour, liquidPour})
-      pour->setOpacity(uint8_t(pour->getOpacity() - 1));
   if (stageBar()->getPercentage() < kBarFull) return;
   mixOverlay->setOpacity(255);
   rubStageDone(mixingTool, mixingToolMark, kTray);

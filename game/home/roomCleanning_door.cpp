@@ -170,6 +170,13 @@ void roomCleanning::bindRubs() {
   plasterRub_.bind(row(1, 0.39), {oldCeiling}, stageBar(), tipHit, &rubSound_);
   plasterRub_.meetThrough({repairedCeiling});
   floorRub_.bind(row(1, 0.6), {floorDust}, stageBar(), tipHit, &rubSound_);
+  // The stir, once its tip is on the mix: the mix deepens up to 250 and the pours fade with it.
+  mixRub_.bind({.kind = common::RubKind::Deepen, .share = 0.5, .ceiling = 250, .loopWakes = true,
+                .wakes = common::LoopWake::EachContact},
+               {mixOverlay}, stageBar(), tipHit, &rubSound_);
+  pourRub_.bind({.floor = 5, .wakes = common::LoopWake::Never}, {waterPour, cementPour, liquidPour},
+                nullptr, tipHit, &rubSound_);
+  pourRub_.meetThrough({mixOverlay, mixOverlay, mixOverlay});
 }
 
 // A move of the tip: whether it met a patch (the hint then goes).

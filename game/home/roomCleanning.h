@@ -4,9 +4,9 @@
 // ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
 // pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
 // each task's tools and tap targets keep a mark (kReady, kHeld, kUsed, ...) in a member, written
-// with the node's opacity by setMark (the node dumps show it); loose objects answer by their
-// rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by their own
-// state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
+// with the node's opacity by setMark (the node dumps show it); the screws, new hinges and termites
+// keep a state each, written with the node's rotation by setPart; the groups answer by their ready
+// flags and the pop-ups by their own state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
 // end the touch.
 #include <array>
 #include <initializer_list>

@@ -67,6 +67,7 @@ void RubStage::giveWay(engine::Node* patch) const {
 }
 
 int RubStage::rub() {
+  met_ = 0;
   engine::Node* rubber = this->rubber();
   if (!rubber) return 0;
   if (row_.barGate && bar_ && bar_->getPercentage() >= row_.fullAt) return 0;
@@ -75,6 +76,8 @@ int RubStage::rub() {
   for (size_t i = 0; i < patches_.size(); ++i) {
     engine::Node* patch = patches_[i];
     if (!meets(rubber, contactOf(i))) continue;
+    ++met_;
+    if (loop && row_.wakes == LoopWake::EachContact) loop->resume();
     if (row_.contactLoop && rubber->getNumberOfRunningActions() == 0) {
       engine::AudioEngine::play2d(row_.contactLoop, true, 1.0f);
       rubber->runAction(repeatForever(delay(0.1f)));

@@ -27,9 +27,10 @@ class ActivityLayer;
 
 enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
-// or never (a loop that plays unpaused from the pick); rubEach also knows: at each patch met,
-// rubbed or not, and at a patch rubbed once the tool has missed a patch since the last wake (a run
-// of patches met one after another wakes it once).
+// or never (a loop that plays unpaused from the pick); or at each patch met, rubbed or already at
+// its floor (the tool sounds wherever it works); rubEach also knows: at a patch rubbed once the
+// tool has missed a patch since the last wake (a run of patches met one after another wakes it
+// once).
 enum class LoopWake { EachMove, EachPatch, Never, EachContact, AfterMiss };
 
 struct RubRow {
@@ -82,6 +83,8 @@ class RubStage {
 
   // One move of the tool over the patches; returns how many it rubbed.
   int rub();
+  // How many patches the last rub() met, rubbed or not.
+  int met() const { return met_; }
   // Whether the bar has reached fullAt; if so it is set back to latchTo (true once per filling).
   bool latchFull();
   // The Fade patches wiped down to the floor since the last call, each parked off screen at
@@ -145,6 +148,7 @@ class RubStage {
   HeldTool* tool_ = nullptr;
   engine::Node* head_ = nullptr;
   LoopSound* loop_ = nullptr;
+  int met_ = 0;
   std::vector<bool> wiped_;
   std::vector<engine::Node*> contacts_;  // a patch is reported wiped once, whatever opacity it is left at
   std::vector<size_t> metAtFloor_;  // wipedOnContact: met at the floor since the last takeWiped

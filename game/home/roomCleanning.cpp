@@ -97,7 +97,9 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     toolPick(&Self::remover_, &Self::removerMark),
     toolPick(&Self::spray_, &Self::sprayMark),
     toolPick(&Self::napkin_, &Self::napkinMark),
+    toolPick(&Self::removeDriver_, &Self::removeDriverMark),
     on(&Self::doorPopUp, PopUpOpen, Began, &Self::pickDrawerParts),  // a new screw or hinge ends the touch
+    toolPick(&Self::fitDriver_, &Self::fitDriverMark),
     on(&Self::ceilingDustMark, kDue, Began, &Self::openCeiling),
     toolPick(&Self::colorRemover_, &Self::colorRemoverMark),
     toolPick(&Self::cementBag_, &Self::cementBagMark),
@@ -123,9 +125,11 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     on(&Self::sprayMark, kHeld, Moved, &Self::sprayTermites),
     toolCarry(&Self::napkin_, &Self::napkinMark),
     on(&Self::napkinMark, kHeld, Moved, &Self::wipeDoorDust),
+    toolCarry(&Self::removeDriver_, &Self::removeDriverMark),
     on(&Self::removeDriverMark, kHeld, Moved, &Self::unscrewOldScrews),
     on(&Self::screwDrag, OneHeld, Moved, &Self::carryNewScrew),
     on(&Self::hingeDrag, OneHeld, Moved, &Self::carryNewHinge),
+    toolCarry(&Self::fitDriver_, &Self::fitDriverMark),
     on(&Self::fitDriverMark, kHeld, Moved, &Self::driveNewScrews),
     toolCarry(&Self::colorRemover_, &Self::colorRemoverMark),
     on(&Self::colorRemoverMark, kHeld, Moved, &Self::rubPaint),
@@ -149,10 +153,10 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     toolRelease(&Self::remover_, &Self::removerMark),
     toolRelease(&Self::spray_, &Self::sprayMark),
     toolRelease(&Self::napkin_, &Self::napkinMark),
-    on(&Self::removeDriverMark, kHeld, Ended, &Self::returnRemoveDriver),
+    toolRelease(&Self::removeDriver_, &Self::removeDriverMark),
     on(&Self::screwDrag, OneHeld, Ended, &Self::releaseNewScrew),
     on(&Self::hingeDrag, OneHeld, Ended, &Self::releaseNewHinge),
-    on(&Self::fitDriverMark, kHeld, Ended, &Self::returnFitDriver),
+    toolRelease(&Self::fitDriver_, &Self::fitDriverMark),
     toolRelease(&Self::colorRemover_, &Self::colorRemoverMark),
     toolRelease(&Self::cementBag_, &Self::cementBagMark),
     toolRelease(&Self::liquidBottle_, &Self::liquidBottleMark),
@@ -200,10 +204,12 @@ bool roomCleanning::init() {
   buildFlowerPopUp();
   buildHitSprites();
   bindDoorTools();
+  bindDrivers();
   bindCeilingTools();
   bindBroom();
   bindDryFlowerAndJug();
   buildBar();
+  bindRubs();
   hint_.build(this, {.image = kHintHand, .at = {453.41f, 379.20f}, .rotation = 0.0f,
                      .z = 20, .flippedY = true, .visible = true});
   handPointer(HintTapHere);
@@ -359,6 +365,11 @@ void roomCleanning::setMark(engine::Sprite* node, int& mark, int value) {
   node->setOpacity(uint8_t(value));
 }
 
+void roomCleanning::setPart(engine::Sprite* node, int& state, int value) {
+  state = value;
+  node->setRotation(float(value));
+}
+
 void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
   state = PopUpOpening;
   popUp->runAction(sequence(scaleTo(seconds, 1.0f), call([&state] { state = PopUpOpen; })));
@@ -371,11 +382,11 @@ void roomCleanning::parkHint(Vec2 place) {
 
 void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark,
                               common::ToolRow row, std::function<void()> pick,
-                              std::function<void()> release) {
+                              std::function<void()> release, engine::Node* head) {
   if (row.back != common::ToolReturn::Stays) row.back = common::ToolReturn::Snap;
   row.backSound = nullptr;
   row.pickBy = -1;
-  tool.bind(row, node);
+  tool.bind(row, node, nullptr, head);
   tool.onPick([node, &mark, pick = std::move(pick)] {
     if (pick) pick();
     node->setOpacity(uint8_t(mark));
@@ -384,15 +395,6 @@ void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int
     node->setOpacity(uint8_t(mark));
     release();
   });
-}
-
-bool roomCleanning::pickTool(engine::Sprite* tool, int& mark, Vec2 p, int ready, int held,
-                             const char* click) {
-  if (!tool || mark != ready || !hits(tool, p)) return false;
-  hint_.hide();
-  playOnce(click);
-  setMark(tool, mark, held);
-  return true;
 }
 
 // The panel comes in after `wait` (the bar emptied as it starts when asked).

@@ -4,9 +4,9 @@
 // ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
 // pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
 // each task's tools and tap targets keep a mark (kReady, kHeld, kUsed, ...) in a member, written
-// with the node's opacity by setMark (the node dumps show it); loose objects answer by their
-// rotation (0 loose, 1 placed), the groups by their ready flags and the pop-ups by their own
-// state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
+// with the node's opacity by setMark (the node dumps show it); the screws, new hinges and termites
+// keep a state each, written with the node's rotation by setPart; the groups answer by their ready
+// flags and the pop-ups by their own state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
 // end the touch.
 #include <array>
 #include <initializer_list>
@@ -50,6 +50,10 @@ class roomCleanning : public common::SchoolFrame {
     BoxHeld = 1,
     SeedsPlanted = 2,
   };
+  // A screw or a new hinge, its rotation showing it (the node dumps show it): open (a new part the
+  // finger may take, a screw a driver may turn) or shut (placed, waiting its turn, or turned).
+  enum PartState : int { PartOpen = 0, PartShut = 1 };
+  enum TermiteState : int { Crawling = 0, Sprayed = 1 };  // shown in its rotation too
   // A group's ready flag: its objects answer once the task before is done.
   enum GroupReady : int { GroupWaits = 0, GroupOpen = 1 };
   // A pop-up (the door, the ceiling, the flower pot): closed, zooming in, open (at its full scale,
@@ -117,6 +121,9 @@ class roomCleanning : public common::SchoolFrame {
   int drawerPhase = OldScrewsIn;
   int lowerOut = 0, upperOut = 0, lowerIn = 0, upperIn = 0;
   int hingeDrag = NoneHeld, hingeIndex = 0;
+  std::array<int, 4> oldScrewState{}, newScrewState{};
+  std::array<int, 2> newHingeState{};
+  std::array<int, kTermites> termiteState{};
   int screwDrag = NoneHeld, newScrewIndex = 0;
   int mixStarted = 0;
   int seedState = NoBoxHeld, seedNumber = 0;
@@ -191,14 +198,18 @@ class roomCleanning : public common::SchoolFrame {
   void buildEffectsAndWatch();
   void startDripLoop();
   void bindDoorTools();
+  void bindDrivers();
   void bindCeilingTools();
   void bindBroom();
   void bindDryFlowerAndJug();
+  void bindRubs();
   // A tool over its mark (kReady, or kLoaded, while it waits; one below while it is held; its
   // opacity shows it): picked as its row says with the scene's `pick`, put back at once to its
-  // row's home (or left where it is, ToolReturn::Stays), then `release`.
+  // row's home (or left where it is, ToolReturn::Stays), then `release`. Its working hit sprite
+  // is `head` (none: the tool).
   void bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark, common::ToolRow row,
-                  std::function<void()> pick, std::function<void()> release);
+                  std::function<void()> pick, std::function<void()> release,
+                  engine::Node* head = nullptr);
 
   // ---- touch-began, in the handler's block order ----
   void keepTouchPoint(engine::Vec2 p);
@@ -232,19 +243,17 @@ class roomCleanning : public common::SchoolFrame {
   // ---- touch-ended ----
   void releaseGarbage(engine::Vec2 p);
   void releaseSeedBox(engine::Vec2 p);
-  void returnRemoveDriver(engine::Vec2 p);
   void releaseNewScrew(engine::Vec2 p);
   void releaseNewHinge(engine::Vec2 p);
-  void returnFitDriver(engine::Vec2 p);
-  void returnDriver(engine::Sprite* driver, int& mark);
 
   // ---- the tasks' ends and timelines ----
-  bool rubPatch(engine::Sprite* patch, int step, double inc,
-                const engine::Node* metAt = nullptr);
+  bool rubMet(common::RubStage& rub);
   void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
-  void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
+  void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                  std::initializer_list<int> frames, float start, float end);
+  // The first screw of each pair opens to the driver, the second waits its turn.
+  void openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws, std::array<int, 4>& states);
   void takeOutScrew(int s);
   void driveInScrew(int s);
   void drawerDone(bool lowerLast);
@@ -282,11 +291,11 @@ class roomCleanning : public common::SchoolFrame {
   // ---- small shared steps ----
   // A thing's mark, kept in its member and shown in its node's opacity.
   static void setMark(engine::Sprite* node, int& mark, int value);
+  // A screw's or a hinge's state (PartState), or a termite's, kept in its member and shown in its
+  // rotation.
+  static void setPart(engine::Sprite* node, int& state, int value);
   // A pop-up zooms in to its full scale, open once there.
   void zoomIn(engine::Node* popUp, int& state, float seconds);
-  // A tool's pick: the hint stopped, hidden and parked over the tray; the click; the held mark.
-  bool pickTool(engine::Sprite* tool, int& mark, engine::Vec2 p, int ready, int held,
-                const char* click);
   void parkHint(engine::Vec2 at);
   void sparkleStep() { setParticlesPos(kStepSparkle.x, kStepSparkle.y); }
   void barIn(float wait, bool empties);
@@ -298,11 +307,13 @@ class roomCleanning : public common::SchoolFrame {
 
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
+  common::RubStage termiteRub_, dustRub_, paintRub_, plasterRub_, floorRub_, mixRub_, pourRub_;
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
   common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.
   common::HeldTool broom_, remover_, spray_, napkin_, colorRemover_, mixer_, trowel_, loadedTrowel_;
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;
   common::HeldTool dryFlower_, jug_;  // let go, the jug stays where it is
+  common::HeldTool removeDriver_, fitDriver_;  // busy (kAtWork) while they turn a screw
   bool crackDoorTapped_ = false;
 };

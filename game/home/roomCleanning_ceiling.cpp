@@ -142,7 +142,7 @@ void roomCleanning::openCeiling(Vec2 p) {
 
 void roomCleanning::rubPaint(Vec2 p) {
   tipHit->setPosition(p.x, p.y - layerY() + 60);
-  for (auto* patch : {paintPatch1, paintPatch2}) rubPatch(patch, 2, 0.4);
+  rubMet(paintRub_);
   if (stageBar()->getPercentage() < kBarFull) return;
   paintPatch1->setOpacity(0);
   paintPatch2->setOpacity(0);
@@ -207,15 +207,9 @@ void roomCleanning::stirMix(Vec2 p) {
   if (at0.y <= 302) at0.y = 300;
   if (at0.y >= 374) at0.y = 373;
   mixingTool->setPosition(at0);
-  rubSound_.resume();
+  mixRub_.rub();
+  pourRub_.rub();
   hint_.hide();
-  if (mixOverlay->getOpacity() <= 249) {
-    mixOverlay->setOpacity(uint8_t(float(mixOverlay->getOpacity()) + 1.5f));
-    common::StageBars::add(stageBar(), 0.5);
-  }
-  if (waterPour->getOpacity() >= 6)
-    for (auto* pour : {waterPour, cementPour, liquidPour})
-      pour->setOpacity(uint8_t(pour->getOpacity() - 1));
   if (stageBar()->getPercentage() < kBarFull) return;
   mixOverlay->setOpacity(255);
   rubStageDone(mixingTool, mixingToolMark, kTray);
@@ -252,7 +246,7 @@ void roomCleanning::loadTrowel(Vec2 p) {
 void roomCleanning::spreadPlaster(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
-  if (!rubPatch(oldCeiling, 1, 0.39, repairedCeiling)) return;
+  if (!rubMet(plasterRub_)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
   setMark(plasterTool, plasterToolMark, kPlastered);
   stageBar()->setPercentage(100.0f);

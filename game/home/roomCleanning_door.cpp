@@ -1,5 +1,6 @@
 // The living room's cabinet: the termite door's three cleaning stages and the drawer repair that
 // follows in the same pop-up.
+#include <algorithm>
 #include <string>
 
 #include "common/Actions.h"
@@ -58,7 +59,7 @@ void roomCleanning::buildDoorPopUp() {
   oldHinges[0]->setFlippedY(true);
   for (size_t k = 0; k < 4; ++k) {
     oldScrews[k] = addSprite(doorLayer, "screw_anim_4.png", kOldScrewAt[k]);
-    oldScrews[k]->setRotation(k % 2 == 0 ? 1.0f : 0.0f);
+    setPart(oldScrews[k], oldScrewState[k], k % 2 == 0 ? PartShut : PartOpen);
   }
   doorDust = addSprite(doorLayer, "nepkin_use.png", kDoorPlace);
   termiteDamage = addSprite(doorLayer, "termite_remover_use.png", kDoorPlace);
@@ -156,19 +157,33 @@ void roomCleanning::bindDoorTools() {
              });
 }
 
-// A move of the working tip over a patch (or over the node `metAt` stands for it): the loop wakes,
-// the hint goes, and a patch still at 6 or more gives way by `step` while the bar fills by `inc`.
-// Whether the tip met it.
-bool roomCleanning::rubPatch(engine::Sprite* patch, int step, double inc,
-                             const engine::Node* metAt) {
-  if (!meets(tipHit, metAt ? metAt : patch)) return false;
-  rubSound_.resume();
-  hint_.hide();
-  if (patch->getOpacity() >= 6) {
-    patch->setOpacity(uint8_t(patch->getOpacity() - step));
-    common::StageBars::add(stageBar(), inc);
-  }
-  return true;
+// The rubs of the door, the ceiling and the floor: the working tip over a patch (the plaster over
+// the mended picture's place) wakes the loop; a patch still at 6 or more gives way, the bar fills.
+void roomCleanning::bindRubs() {
+  auto row = [](int step, double share) {
+    return common::RubRow{.share = share, .floor = 5, .stepDown = step,
+                          .wakes = common::LoopWake::EachContact};
+  };
+  termiteRub_.bind(row(1, 0.6), {termiteDamage}, stageBar(), tipHit, &rubSound_);
+  dustRub_.bind(row(1, 0.6), {doorDust}, stageBar(), tipHit, &rubSound_);
+  paintRub_.bind(row(2, 0.4), {paintPatch1, paintPatch2}, stageBar(), tipHit, &rubSound_);
+  plasterRub_.bind(row(1, 0.39), {oldCeiling}, stageBar(), tipHit, &rubSound_);
+  plasterRub_.meetThrough({repairedCeiling});
+  floorRub_.bind(row(1, 0.6), {floorDust}, stageBar(), tipHit, &rubSound_);
+  // The stir, once its tip is on the mix: the mix deepens up to 250 and the pours fade with it.
+  mixRub_.bind({.kind = common::RubKind::Deepen, .share = 0.5, .ceiling = 250, .loopWakes = true,
+                .wakes = common::LoopWake::EachContact},
+               {mixOverlay}, stageBar(), tipHit, &rubSound_);
+  pourRub_.bind({.floor = 5, .wakes = common::LoopWake::Never}, {waterPour, cementPour, liquidPour},
+                nullptr, tipHit, &rubSound_);
+  pourRub_.meetThrough({mixOverlay, mixOverlay, mixOverlay});
+}
+
+// A move of the tip: whether it met a patch (the hint then goes).
+bool roomCleanning::rubMet(common::RubStage& rub) {
+  rub.rub();
+  if (rub.met() > 0) hint_.hide();
+  return rub.met() > 0;
 }
 
 // The common end of a rubbing stage: the tool done and gone, the sparkle, one whoosh, the bar out.
@@ -191,7 +206,7 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
 
 void roomCleanning::rubTermiteDamage(Vec2 p) {
   tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
-  if (!rubPatch(termiteDamage, 1, 0.6)) return;
+  if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
   rubStageDone(termiteRemover, removerMark, kTray);
@@ -206,10 +221,11 @@ void roomCleanning::sprayTermites(Vec2 p) {
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
   rubSound_.resume();
-  for (auto* termite : termites) {
-    if (termite->getRotation() != 0.0f || !meets(tipHit, termite)) continue;
+  for (size_t k = 0; k < kTermites; ++k) {
+    engine::Sprite* termite = termites[k];
+    if (termiteState[k] == Sprayed || !meets(tipHit, termite)) continue;
     jumsSound();
-    termite->setRotation(1.0f);
+    setPart(termite, termiteState[k], Sprayed);
     termite->stopAllActions();
     termite->runAction(scaleTo(0.2f, 0.0f));
     common::StageBars::add(stageBar(), 10.0);
@@ -228,7 +244,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
   tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
-  if (!rubPatch(doorDust, 1, 0.6)) return;
+  if (!rubMet(dustRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
   rubStageDone(napkin, napkinMark, kTrayHigh);  // the bar stays out: the drawer has none
@@ -237,23 +253,33 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
   at(1.5f, [this] {
     handPointer(HintDrawerScrewdriver);
     for (auto* ring : pairRings) ring->setVisible(true);
-    for (size_t k = 0; k < 4; ++k) oldScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+    openFirstOfPairs(oldScrews, oldScrewState);
   });
 }
 
 // ---- the drawer ----
 
+// The screwdrivers, in the open pop-up: the first answers while old screws are in (it still waits
+// in the tray a while after the last one is out), the second once they are all out. A pick parks
+// the hint over the tray; a release puts the driver back in the tray at once.
+void roomCleanning::bindDrivers() {
+  const common::ToolRow row{.waits = kReady, .home = kTrayHigh, .headOffset = {0, -73},
+                            .pickSound = kButtonSound};
+  auto parkOverTray = [this] { hintHand()->setPosition(kHintTray); };
+  auto parkAfterRelease = [this] { parkHint(kHintAfterRelease); };
+  bindMarked(removeDriver_, removeDriver, removeDriverMark, row, parkOverTray, parkAfterRelease,
+             screwTipHit);
+  bindMarked(fitDriver_, fitDriver, fitDriverMark, row, parkOverTray, parkAfterRelease,
+             screwTipHit);
+  removeDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsIn; });
+  fitDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsOut; });
+}
+
 void roomCleanning::pickDrawerParts(Vec2 p) {
-  if (drawerPhase == OldScrewsIn &&
-      pickTool(removeDriver, removeDriverMark, p, kReady, kHeld, kButtonSound))
-    hintHand()->setPosition(kHintTray);
   tapCrackedDoor(p);
   tapNewDoor(p);
   if (screwDrag == NoneHeld && pickNewScrew(p)) return;
-  if (hingeDrag == NoneHeld && pickNewHinge(p)) return;
-  if (drawerPhase == OldScrewsOut &&
-      pickTool(fitDriver, fitDriverMark, p, kReady, kHeld, kButtonSound))
-    hintHand()->setPosition(kHintTray);
+  if (hingeDrag == NoneHeld) pickNewHinge(p);
 }
 
 // The cracked door answers one tap: a second one during its exit would restart the new door's
@@ -291,7 +317,7 @@ void roomCleanning::tapNewDoor(Vec2 p) {
 bool roomCleanning::pickNewScrew(Vec2 p) {
   for (size_t i = 0; i < 4; ++i) {
     hintHand()->setVisible(false);
-    if (newScrews[i]->getRotation() != 0.0f || !hits(newScrews[i], p)) continue;
+    if (newScrewState[i] != PartOpen || !hits(newScrews[i], p)) continue;
     playOnce("button.mp3");
     screwGhosts[i]->setOpacity(150);
     pairRings[i < 2 ? 0 : 1]->setVisible(true);
@@ -305,7 +331,7 @@ bool roomCleanning::pickNewScrew(Vec2 p) {
 
 bool roomCleanning::pickNewHinge(Vec2 p) {
   for (size_t i = 0; i < 2; ++i) {
-    if (newHinges[i]->getRotation() != 0.0f || !hits(newHinges[i], p)) continue;
+    if (newHingeState[i] != PartOpen || !hits(newHinges[i], p)) continue;
     playOnce("button.mp3");
     hintHand()->setVisible(false);
     hingeDrag = OneHeld;
@@ -319,24 +345,22 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
   return false;
 }
 
-void roomCleanning::unscrewOldScrews(Vec2 p) {
-  if (drawerPhase != OldScrewsIn) return;
-  screwTipHit->setPosition(p.x, p.y - 73);
+// Carried with its tip 73 below the finger (a driver is held only in its own phase).
+void roomCleanning::unscrewOldScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  removeDriver->setPosition(p);
   for (size_t s = 0; s < 4; ++s)
-    if (oldScrews[s]->getRotation() == 0.0f && meets(screwTipHit, oldScrews[s]))
+    if (oldScrewState[s] == PartOpen && meets(screwTipHit, oldScrews[s]))
       takeOutScrew(int(s));
 }
 
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
 // above the screw down (or up) to `end` in a 1.2 s jump, then back to the tray; at work (kAtWork)
 // for 3.1 s. The times count from this move.
-void roomCleanning::turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw,
+void roomCleanning::turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                               std::initializer_list<int> frames, float start, float end) {
   const Vec2 at0 = screw->getPosition();
   driver->runAction(driverTurning(driver));
-  screw->setRotation(1.0f);
+  setPart(screw, state, PartShut);
   screw->runAction(delayed(0.6f, animate(screwFrames(frames))));
   at(0.5f, [] { playOnce("Screw Fitting.mp3"); });
   at(1.8f, [this] { setRandom_Sound(); });
@@ -357,13 +381,14 @@ void roomCleanning::takeOutScrew(int s) {
   int& out = lower ? lowerOut : upperOut;
   ++out;
   engine::Sprite* screw = oldScrews[size_t(s)];
-  turnScrew(removeDriver, removeDriverMark, screw, {4, 3, 2, 1}, 70.0f, 110.0f);
+  turnScrew(removeDriver, removeDriverMark, screw, oldScrewState[size_t(s)], {4, 3, 2, 1}, 70.0f,
+            110.0f);
   screw->runAction(delayed(1.8f, jumpTo(0.4f, {screw->getPositionX(), -1200}, 100.0f, 1)));
   const size_t first = lower ? 0 : 2, other = lower ? 2 : 0;
   if (out == 1)
     at(3.5f, [this, first] {
-      oldScrews[first]->setRotation(0.0f);
-      oldScrews[first + 1]->setRotation(0.0f);
+      setPart(oldScrews[first], oldScrewState[first], PartOpen);
+      setPart(oldScrews[first + 1], oldScrewState[first + 1], PartOpen);
     });
   if (out == 2) {
     engine::Sprite* hinge = oldHinges[lower ? 0 : 1];
@@ -372,8 +397,8 @@ void roomCleanning::takeOutScrew(int s) {
     at(3.7f, [this, other, lower] {
       playOnce("whoosh.mp3");
       removeDriver->stopAllActions();
-      oldScrews[other]->setRotation(0.0f);
-      oldScrews[other + 1]->setRotation(0.0f);
+      setPart(oldScrews[other], oldScrewState[other], PartOpen);
+      setPart(oldScrews[other + 1], oldScrewState[other + 1], PartOpen);
       pairRings[lower ? 0 : 1]->setVisible(false);
     });
   }
@@ -397,36 +422,34 @@ void roomCleanning::takeOutScrew(int s) {
 void roomCleanning::carryNewScrew(Vec2 p) {
   const size_t i = size_t(newScrewIndex - 1);
   engine::Sprite* screw = newScrews[i];
-  if (screw->getRotation() != 0.0f) return;
+  if (newScrewState[i] != PartOpen) return;
   screw->setPosition(p.x, p.y + 70);
   if (!meets(screw, screwGhosts[i])) return;
   pairRings[i < 2 ? 0 : 1]->setVisible(false);
   playOnce("button_press.mp3");
-  screw->setRotation(1.0f);
+  setPart(screw, newScrewState[i], PartShut);
   screw->runAction(jumpTo(0.4f, screwGhosts[i]->getPosition(), 100.0f, 1));
   at(0.4f, [this] { setRandom_Sound(); });
-  for (auto* s : newScrews)
-    if (s->getRotation() != 1.0f) return;
+  if (!std::ranges::all_of(newScrewState, [](int state) { return state == PartShut; })) return;
   screwDrag = AllPlaced;
   bringToolIn(fitDriver, kTrayHigh, 1.0f);
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
-  for (size_t k = 0; k < 4; ++k) newScrews[k]->setRotation(k % 2 == 0 ? 0.0f : 1.0f);
+  openFirstOfPairs(newScrews, newScrewState);
   for (auto* ring : pairRings) ring->setVisible(true);
 }
 
 void roomCleanning::carryNewHinge(Vec2 p) {
   const size_t i = size_t(hingeIndex - 1);
   engine::Sprite* hinge = newHinges[i];
-  if (hinge->getRotation() != 0.0f) return;
+  if (newHingeState[i] != PartOpen) return;
   hinge->setPosition(p.x, p.y + 80);
   if (!meets(hinge, hingeGhosts[i])) return;
   pairRings[i]->setVisible(false);
   playOnce("button_press.mp3");
-  hinge->setRotation(1.0f);
+  setPart(hinge, newHingeState[i], PartShut);
   hinge->runAction(jumpTo(0.4f, hingeGhosts[i]->getPosition(), 100.0f, 1));
   at(0.4f, [this] { setRandom_Sound(); });
-  for (auto* h : newHinges)
-    if (h->getRotation() != 1.0f) return;
+  if (!std::ranges::all_of(newHingeState, [](int state) { return state == PartShut; })) return;
   hingeDrag = AllPlaced;
   for (auto* screw : newScrews)
     screw->runAction(delayed(1.0f, call([] { playOnce("whoosh.mp3"); }),
@@ -434,13 +457,15 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   at(1.8f, [this] { hintHand()->setVisible(true); });
 }
 
-void roomCleanning::driveNewScrews(Vec2 p) {
-  if (drawerPhase == NewScrewsIn) return;
-  screwTipHit->setPosition(p.x, p.y - 73);
+void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws,
+                                     std::array<int, 4>& states) {
+  for (size_t k = 0; k < 4; ++k) setPart(screws[k], states[k], k % 2 == 0 ? PartOpen : PartShut);
+}
+
+void roomCleanning::driveNewScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  fitDriver->setPosition(p);
   for (size_t s = 0; s < 4; ++s)
-    if (newScrews[s]->getRotation() == 0.0f && meets(screwTipHit, newScrews[s]))
+    if (newScrewState[s] == PartOpen && meets(screwTipHit, newScrews[s]))
       driveInScrew(int(s));
 }
 
@@ -448,9 +473,11 @@ void roomCleanning::driveInScrew(int s) {
   const bool lower = s < 2;
   int& in = lower ? lowerIn : upperIn;
   ++in;
-  turnScrew(fitDriver, fitDriverMark, newScrews[size_t(s)], {1, 2, 3, 4}, 110.0f, 60.0f);
+  turnScrew(fitDriver, fitDriverMark, newScrews[size_t(s)], newScrewState[size_t(s)], {1, 2, 3, 4},
+            110.0f, 60.0f);
   const size_t second = lower ? 1 : 3;
-  if (in == 1) at(3.5f, [this, second] { newScrews[second]->setRotation(0.0f); });
+  if (in == 1)
+    at(3.5f, [this, second] { setPart(newScrews[second], newScrewState[second], PartOpen); });
   if (in == 2) at(3.7f, [this, lower] { pairRings[lower ? 0 : 1]->setVisible(false); });
   if (lowerIn == 2 && upperIn == 2) drawerDone(lower);
 }
@@ -482,30 +509,19 @@ void roomCleanning::closeDrawerLater(bool lowerLast) {
   });
 }
 
-void roomCleanning::returnRemoveDriver(Vec2) { returnDriver(removeDriver, removeDriverMark); }
-
 void roomCleanning::releaseNewScrew(Vec2) {
   screwDrag = NoneHeld;
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
-  engine::Sprite* screw = newScrews[size_t(newScrewIndex - 1)];
-  if (screw->getRotation() == 0.0f) screw->setPosition(kNewScrewTray);
+  const size_t i = size_t(newScrewIndex - 1);
+  if (newScrewState[i] == PartOpen) newScrews[i]->setPosition(kNewScrewTray);
 }
 
 void roomCleanning::releaseNewHinge(Vec2) {
   hingeDrag = NoneHeld;
   for (auto* ghost : hingeGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
-  if (newHinges[0]->getRotation() == 0.0f) newHinges[0]->setFlippedY(false);
-  engine::Sprite* hinge = newHinges[size_t(hingeIndex - 1)];
-  if (hinge->getRotation() == 0.0f) hinge->setPosition(kNewHingeTray);
-}
-
-void roomCleanning::returnFitDriver(Vec2) { returnDriver(fitDriver, fitDriverMark); }
-
-// A held screwdriver goes back to the tray (one at work, kAtWork, has no row).
-void roomCleanning::returnDriver(engine::Sprite* driver, int& mark) {
-  parkHint(kHintAfterRelease);
-  driver->setPosition(kTrayHigh);
-  setMark(driver, mark, kReady);
+  if (newHingeState[0] == PartOpen) newHinges[0]->setFlippedY(false);
+  const size_t i = size_t(hingeIndex - 1);
+  if (newHingeState[i] == PartOpen) newHinges[i]->setPosition(kNewHingeTray);
 }

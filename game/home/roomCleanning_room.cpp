@@ -267,7 +267,7 @@ void roomCleanning::bindBroom() {
 
 void roomCleanning::sweepFloor(Vec2 p) {
   tipHit->setPosition(p.x, p.y - layerY() - 80);
-  if (!rubPatch(floorDust, 1, 0.6)) return;
+  if (!rubMet(floorRub_)) return;
   if (stageBar()->getPercentage() >= 98.0f) broomDone();
 }
 

@@ -186,22 +186,27 @@ TEST_F(LayerTest, TheRubLoopWakesAsTheRowSays) {
   common::StageBars bars;
   bars.build(layer, 1);
   auto* head = box({100, 100}, 20);
-  std::vector<engine::Node*> dirt = {box({100, 100}, 40), box({105, 100}, 40), box({400, 400}, 40)};
+  engine::Node* clean = box({100, 100}, 40);
+  clean->setOpacity(10);  // at the floor: met, never rubbed
+  std::vector<engine::Node*> dirt = {box({100, 100}, 40), box({105, 100}, 40), box({400, 400}, 40),
+                                     clean};
   common::LoopSound loop;
   loop.start("rubk.mp3", true);
   struct Case {
     common::LoopWake wakes;
-    size_t resumes;  // in two moves over the two near patches
+    size_t resumes;  // in two moves over the two near patches and the clean one
   };
   for (const Case& c : {Case{common::LoopWake::EachMove, 2}, Case{common::LoopWake::EachPatch, 4},
-                        Case{common::LoopWake::Never, 0}}) {
+                        Case{common::LoopWake::Never, 0}, Case{common::LoopWake::EachContact, 6}}) {
     d.clearEvents();
     common::RubStage stage;
     stage.bind({.share = 1.0, .wakes = c.wakes}, dirt, bars.bar(1), head, &loop);
     EXPECT_EQ(stage.rub(), 2);
     EXPECT_EQ(stage.rub(), 2);
+    EXPECT_EQ(stage.met(), 3);  // the last move's patches met, the clean one too
     head->setPosition({700, 700});
     EXPECT_EQ(stage.rub(), 0);  // a move that rubs nothing wakes nothing
+    EXPECT_EQ(stage.met(), 0);
     head->setPosition({100, 100});
     EXPECT_EQ(d.count("sound", "resume"), c.resumes) << int(c.wakes);
   }

@@ -466,7 +466,16 @@ TEST_F(RoomTest, DrawerPairsOpenAtThreePointFiveAndThreePointSeven) {
   screwWith(Room::kOldScrewAt[0]);
   EXPECT_EQ(room()->drawerPhase, Room::OldScrewsOut);
   EXPECT_NE(mark(room()->crackDoor), 254);
-  d.seconds(6.1f);
+  d.seconds(3.3f);  // the screwdriver waits in the tray, ready, until it leaves at 5 s
+  EXPECT_EQ(mark(room()->removeDriver), 255);
+  d.clearEvents();
+  d.touchBegan(Room::kTrayHigh);  // all the old screws are out: it no longer answers
+  d.touchMoved({400, 400});
+  EXPECT_EQ(mark(room()->removeDriver), 255);
+  EXPECT_EQ(room()->removeDriver->getPosition(), Room::kTrayHigh);
+  d.touchEnded({400, 400});
+  EXPECT_EQ(countSound("button_sound.mp3"), 0u);
+  d.seconds(2.8f);
   EXPECT_EQ(mark(room()->crackDoor), 254);
 }
 

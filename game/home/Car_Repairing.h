@@ -181,7 +181,6 @@ class Car_Repairing : public common::SchoolFrame {
   void setStepLater(float seconds, int value, bool hint = true);
   void showFor(engine::Node* node, float wait, float seconds);
 
-  void storeTouchPoint(engine::Vec2 p);
   // wheel and nail
   void pickDrill(engine::Vec2 p);
   void drillScrew(engine::Vec2 p);
@@ -214,7 +213,7 @@ class Car_Repairing : public common::SchoolFrame {
   void traceShape2(engine::Vec2 p);
   void traceShape1(engine::Vec2 p);
   struct Trace;
-  void trace(const Trace& shape);
+  void trace(const Trace& shape, engine::Vec2 finger);
   void finishShape1();
   void finishShape2();
   // cutting, spraying, colour, fuel
@@ -233,7 +232,6 @@ class Car_Repairing : public common::SchoolFrame {
   void refuel();
 
   // ---- state, zero at creation ----
-  engine::Vec2 touch_point{};
   int trace_done_2 = 0, trace_started_2 = 0, trace_counter_2 = 0;
   common::LoopSound spray_sound_id;
   int screws_out = 0;

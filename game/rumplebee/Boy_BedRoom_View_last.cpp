@@ -30,7 +30,7 @@ constexpr BedroomScene::CarryRow kCarry{
 }  // namespace
 
 // The things' index (0: none held or landing), the sheet's state and the placed count are the
-// states the rows read.
+// states the rows read: a thing is carried only once the story is told (the picks wait for it).
 const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
     on(kAnyStep, Began, &L::touchTopBar),
     on<L>(&L::object_index, 0, Began, &L::pickObject),
@@ -38,9 +38,9 @@ const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
     on<L>(&L::placed_count, AllOnFloor, Began, &L::pickBoy),
     on<L>(&L::placed_count, BoyInBed, Began, &L::coverBoy),
     on<L>(&L::placed_count, BoyCovered, Began, &L::switchLampOff),
-    on(kAnyStep, Moved, &L::dragObject),
+    on<L>(&L::sheet_state, StoryTold, Moved, &L::dragObject),
     on<L>(&L::placed_count, AllOnFloor, Moved, &L::dragBoy),
-    on(kAnyStep, Ended, &L::releaseObject),
+    on<L>(&L::sheet_state, StoryTold, Ended, &L::releaseObject),
     on<L>(&L::placed_count, AllOnFloor, Ended, &L::releaseBoy),
 };
 

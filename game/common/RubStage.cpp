@@ -190,7 +190,9 @@ void RubStage::stopPacedSound() {
 }
 
 int RubStage::takeEach(const std::function<void(size_t)>& taken) {
-  const std::vector<engine::Node*> heads = heads_.empty() ? std::vector{rubber()} : heads_;
+  engine::Node* const rubber[] = {this->rubber()};
+  using Heads = std::span<engine::Node* const>;
+  const Heads heads = heads_.empty() ? Heads(rubber) : Heads(heads_);
   LoopSound* loop = row_.wakes == LoopWake::EachPatch ? this->loop() : nullptr;
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {

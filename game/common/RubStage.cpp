@@ -25,7 +25,9 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   homes_.clear();
   for (engine::Node* patch : patches_) homes_.push_back(patch ? patch->getPosition() : engine::Vec2{});
   wiped_.assign(patches_.size(), false);
+  taken_.assign(patches_.size(), false);
   contacts_.clear();
+  heads_.clear();
   bar_ = bar;
   tool_ = nullptr;
   head_ = head;
@@ -195,6 +197,24 @@ void RubStage::stopPacedSound() {
   if (!pacedLive_) return;
   engine::AudioEngine::stop(pacedId_);
   pacedLive_ = false;
+}
+
+int RubStage::takeEach(const std::function<void(size_t)>& taken) {
+  engine::Node* const rubber[] = {this->rubber()};
+  using Heads = std::span<engine::Node* const>;
+  const Heads heads = heads_.empty() ? Heads(rubber) : Heads(heads_);
+  LoopSound* loop = row_.wakes == LoopWake::EachPatch ? this->loop() : nullptr;
+  int count = 0;
+  for (size_t i = 0; i < patches_.size(); ++i) {
+    auto meetsPatch = [this, i](engine::Node* head) { return head && meets(head, contactOf(i)); };
+    if (taken_[i] || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    taken_[i] = true;
+    if (loop) loop->resume();
+    taken(i);
+    StageBars::add(bar_, row_.share);
+    ++count;
+  }
+  return count;
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

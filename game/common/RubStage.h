@@ -126,6 +126,15 @@ class RubStage {
   // its ceiling, each grown or shrunk one turned.
   bool spent() const;
 
+  // ---- each patch taken once, its look the scene's (a foam raised, a rinse) ----
+  // Which patches are taken is kept here, never read from the nodes. A patch is met by the tool's
+  // head or, once given, by any of several heads (a shower's two spray points).
+  void meetBy(std::vector<engine::Node*> heads) { heads_ = std::move(heads); }
+  // One move: each patch met and not yet taken is taken, in order: the loop wakes (EachPatch), the
+  // patch goes to `taken`, then its share to the bar. Returns how many it took.
+  int takeEach(const std::function<void(size_t)>& taken);
+  bool taken(size_t patch) const { return taken_[patch]; }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -161,6 +170,8 @@ class RubStage {
   engine::ParticleSystem* splash_ = nullptr;
   void splash(bool sounded);
   bool missed_ = true;
+  std::vector<engine::Node*> heads_;
+  std::vector<bool> taken_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

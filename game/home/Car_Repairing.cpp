@@ -148,10 +148,9 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(ColourWaits, Began, &Car_Repairing::pressDone),
     toolPick(&Car_Repairing::pipe_),
 
-    on(kAnyStep, Moved, &Car_Repairing::storeTouchPoint),
     toolCarry(&Car_Repairing::marker_),
-    on(kAnyStep, Moved, &Car_Repairing::traceShape2),
-    on(kAnyStep, Moved, &Car_Repairing::traceShape1),
+    on(Tracing2, Moved, &Car_Repairing::traceShape2),
+    on(Tracing1, Moved, &Car_Repairing::traceShape1),
     toolCarry(&Car_Repairing::drill_),
     on(DrillHeld, Moved, &Car_Repairing::drillScrew),
     toolCarry(&Car_Repairing::pliers_),
@@ -160,13 +159,12 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     toolCarry(&Car_Repairing::knife_),
     toolCarry(&Car_Repairing::crackedGlass_),
     toolCarry(&Car_Repairing::newGlass_),
-    on(kAnyStep, Moved, &Car_Repairing::dragWireEnds),
+    on(Wiring, Moved, &Car_Repairing::dragWireEnds),
     toolCarry(&Car_Repairing::cutter_),
     toolCarry(&Car_Repairing::spray_),
     on(Spraying, Moved, &Car_Repairing::sprayCar),
     toolCarry(&Car_Repairing::pipe_),
 
-    on(kAnyStep, Ended, &Car_Repairing::storeTouchPoint),
     toolRelease(&Car_Repairing::drill_),
     toolRelease(&Car_Repairing::pliers_),
     toolRelease(&Car_Repairing::reamer_),
@@ -174,8 +172,8 @@ const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     toolRelease(&Car_Repairing::knife_),
     toolRelease(&Car_Repairing::crackedGlass_),
     toolRelease(&Car_Repairing::newGlass_),
-    on(kAnyStep, Ended, &Car_Repairing::releaseWireEnds),
-    on(kAnyStep, Ended, &Car_Repairing::testWiringDone),
+    on(Wiring, Ended, &Car_Repairing::releaseWireEnds),
+    on(Wiring, Ended, &Car_Repairing::testWiringDone),
     toolRelease(&Car_Repairing::cutter_),
     toolRelease(&Car_Repairing::spray_),
     toolRelease(&Car_Repairing::pipe_),
@@ -435,4 +433,3 @@ void Car_Repairing::showFor(engine::Node* node, float wait, float seconds) {
 
 void Car_Repairing::hand_tool_effect() { showHint(); }
 
-void Car_Repairing::storeTouchPoint(Vec2 p) { touch_point = p; }

@@ -104,8 +104,7 @@ class Car_Repairing : public common::SchoolFrame {
   // A traced shape waits for its nib on dot 0, then is traced; its done count is 1 once closed.
   static constexpr int kTraceWaits = 0, kTracing = 1, kClosedOnce = 1;
   static constexpr int kFullCoat = 255;  // the white body once the spray has covered it
-  static constexpr int kScrewIn = 255;   // a wheel screw the drill has not reached
-  static constexpr int kScrewOut = 254;  // a wheel screw drilled out
+  static constexpr int kScrewOut = 254;  // how a wheel screw drilled out shows
   static const engine::Vec2 kShape1[kShape1Dots];
   static const engine::Vec2 kShape2[kShape2Dots];
   // Where the working hit sprites stand from the finger.
@@ -181,7 +180,6 @@ class Car_Repairing : public common::SchoolFrame {
   void setStepLater(float seconds, int value, bool hint = true);
   void showFor(engine::Node* node, float wait, float seconds);
 
-  void storeTouchPoint(engine::Vec2 p);
   // wheel and nail
   void pickDrill(engine::Vec2 p);
   void drillScrew(engine::Vec2 p);
@@ -214,7 +212,7 @@ class Car_Repairing : public common::SchoolFrame {
   void traceShape2(engine::Vec2 p);
   void traceShape1(engine::Vec2 p);
   struct Trace;
-  void trace(const Trace& shape);
+  void trace(const Trace& shape, engine::Vec2 finger);
   void finishShape1();
   void finishShape2();
   // cutting, spraying, colour, fuel
@@ -233,10 +231,10 @@ class Car_Repairing : public common::SchoolFrame {
   void refuel();
 
   // ---- state, zero at creation ----
-  engine::Vec2 touch_point{};
   int trace_done_2 = 0, trace_started_2 = 0, trace_counter_2 = 0;
   common::LoopSound spray_sound_id;
   int screws_out = 0;
+  std::array<bool, 4> screw_drilled{};  // each wheel screw, once the drill has reached it
   int trace_done_1 = 0, trace_started_1 = 0, trace_counter_1 = 0;
   std::array<int, 6> wire_end_state{};
   std::array<common::LoopSound, 3> spark_sound_id;

@@ -47,7 +47,6 @@ void Car_Repairing::bindPaintTools() {
 // ---- shape tracing ----
 
 struct Car_Repairing::Trace {
-  int tracing;  // the step at which the marker draws this shape
   std::span<Sprite* const> dots;
   Sprite* tip;
   engine::DrawNode* lines;
@@ -59,23 +58,25 @@ struct Car_Repairing::Trace {
   void (Car_Repairing::*cue)(float);
 };
 
-void Car_Repairing::traceShape2(Vec2) {
-  trace({Tracing2, shape_dots_2, trace_tip_2, trace_lines_2, trace_band_2, trace_started_2,
-         trace_counter_2, trace_done_2, kShape2Praise, &Car_Repairing::circle_texture_2});
+void Car_Repairing::traceShape2(Vec2 p) {
+  trace({shape_dots_2, trace_tip_2, trace_lines_2, trace_band_2, trace_started_2, trace_counter_2,
+         trace_done_2, kShape2Praise, &Car_Repairing::circle_texture_2},
+        p);
   if (trace_counter_2 == kShape2Dots + 1 && trace_done_2 == kClosedOnce) finishShape2();
 }
 
-void Car_Repairing::traceShape1(Vec2) {
-  trace({Tracing1, shape_dots_1, trace_tip_1, trace_lines_1, trace_band_1, trace_started_1,
-         trace_counter_1, trace_done_1, kShape1Praise, &Car_Repairing::circle_texture});
+void Car_Repairing::traceShape1(Vec2 p) {
+  trace({shape_dots_1, trace_tip_1, trace_lines_1, trace_band_1, trace_started_1, trace_counter_1,
+         trace_done_1, kShape1Praise, &Car_Repairing::circle_texture},
+        p);
   if (trace_counter_1 == kShape1Dots + 1 && trace_done_1 == kClosedOnce) finishShape1();
 }
 
 // The nib must reach the dots in order; the lines join the reached dots, the band runs from the
 // last one to the nib. Only the current target counts, one per move.
-void Car_Repairing::trace(const Trace& shape) {
+void Car_Repairing::trace(const Trace& shape, Vec2 finger) {
   const int n = int(shape.dots.size());
-  if (step_ == shape.tracing) shape.tip->setPosition(touch_point + kMarkerNib);
+  shape.tip->setPosition(finger + kMarkerNib);
   if (shape.started == kTraceWaits && meets(shape.tip, shape.dots[0])) {
     playOnce(kDropSound);
     shape.started = kTracing;

@@ -66,7 +66,8 @@ void Car_Repairing::pickDrill(Vec2 p) {
 void Car_Repairing::drillScrew(Vec2) {
   for (size_t k = 0; k < screw.size(); ++k) {
     Sprite* s = screw[k];
-    if (s->getOpacity() != kScrewIn || !meets(drill_tip, s)) continue;
+    if (screw_drilled[k] || !meets(drill_tip, s)) continue;
+    screw_drilled[k] = true;
     s->setOpacity(kScrewOut);
     step_ = ScrewDrilling;
     hideHint();
@@ -91,8 +92,8 @@ void Car_Repairing::drillScrew(Vec2) {
 }
 
 void Car_Repairing::Screw_Out() {
-  for (Sprite* s : screw)
-    if (s->getOpacity() != kScrewOut) return;
+  for (bool drilled : screw_drilled)
+    if (!drilled) return;
   endStage({.next = ScrewsOut,
             .writes = {{&screws_out, AllScrewsOut}},
             .own =

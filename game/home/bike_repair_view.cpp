@@ -327,6 +327,14 @@ void bike_repair_view::buildBar() {
   brushing_.bind({.share = 2.0 / 15.0, .floor = 4, .fullAt = 95.0f, .latchTo = 100.0f,
                   .wakes = common::LoopWake::EachPatch},
                  {dirt_steps.begin(), dirt_steps.end()}, stage_bar(), brush_tool, &brush_.loop());
+  // Each bubble foamed once (40 fill the bar), then each rinsed once by either spray point (all 45
+  // make 90).
+  const std::vector<engine::Node*> bubbleNodes(bubbles.begin(), bubbles.end());
+  foaming_.bind({.share = 2.5, .latchTo = 100.0f, .wakes = common::LoopWake::EachPatch},
+                bubbleNodes, stage_bar(), &sponge_);
+  rinsing_.bind({.share = 2.0, .fullAt = 90.0f, .latchTo = 90.0f, .wakes = common::LoopWake::EachPatch},
+                bubbleNodes, stage_bar(), &shower_);
+  rinsing_.meetBy({spray_point_a, spray_point_b});
 }
 
 void bike_repair_view::buildDrone() {
@@ -394,7 +402,7 @@ void bike_repair_view::bindTools() {
   brush_.bind(bikeTool(Free, "brush_new.mp3"), brush_tool, brush_panel);
   brush_.onRelease([this] { if (dust_particle) dust_particle->setPosition(kParked); });
   oil_.bind(bikeTool(CapOff), oil_bottle);
-  oil_.pickIf([this] { return oil_bottle->getOpacity() == kTaken; });
+  oil_.pickIf([this] { return oil_uncapped; });
   plug_.bind(bikeTool(Free), plug_tool, plug_panel);
   plug_.onPick([this] {
     plug_outline->runAction(repeatForever(sequence(fadeTo(0.3f, 150), fadeTo(0.3f, 255))));
@@ -404,7 +412,7 @@ void bike_repair_view::bindTools() {
   needleRow.headOffset = kNeedleTipOffset;
   needle_.bind(needleRow, needle, needle_panel, needle_tip);
   // The needle waits for the pop-up at its full scale; once sewing, a release keeps it held.
-  needle_.pickIf([this] { return seat_popup->getScale() == kFullScale; });
+  needle_.pickIf([this] { return seat_open; });
   needle_.releaseIf([this] { return stitch_phase == BeforeFirstPoint; });
 }
 

@@ -74,7 +74,7 @@ void bike_repair_view::takeOilCap(Vec2 p) {
   if (!hits(oil_bottle, p)) return;
   oil_state = CapOff;
   parkHint();
-  oil_bottle->runAction(delayed(1.5f, fadeTo(0.01f, kTaken)));
+  oil_bottle->runAction(delayed(1.5f, takenMark(oil_bottle, oil_uncapped)));
   playOnce(kPress);
   oil_cap->runAction(sequence(turnAndJump(0.5f, 1.0f, {738.5f, 151}),
                               call([this] { pointing_hand_hint(HintOilPour); })));
@@ -139,6 +139,14 @@ void bike_repair_view::fitPlug() {
 
 // ---- petrol ----
 
+// The node's taken mark and the flag that it stands for, written at once.
+engine::ActionPtr bike_repair_view::takenMark(engine::Sprite* node, bool& flag) {
+  return call([node, &flag] {
+    node->setOpacity(kTaken);
+    flag = true;
+  });
+}
+
 void bike_repair_view::openPetrol(Vec2 p) {
   if (petrol_state != PetrolClosed) return;
   endThisTouch();
@@ -154,12 +162,11 @@ void bike_repair_view::openPetrol(Vec2 p) {
 }
 
 void bike_repair_view::takePetrolCap(Vec2 p) {
-  if (petrol_bottle->getOpacity() != kResting) return;
   endThisTouch();
   if (!hits(petrol_bottle, p)) return;
   petrol_state = PetrolCapOff;
   parkHint();
-  petrol_bottle->runAction(delayed(0.7f, fadeTo(0.01f, kTaken)));
+  petrol_bottle->runAction(delayed(0.7f, takenMark(petrol_bottle, petrol_uncapped)));
   tank_cover->setTexture("Petrol_Tank_Cover_2.png");
   playOnce(kPress);
   tank_cover->runAction(spawn(jumpTo(0.7f, {233, 112}, 50.0f, 1), rotateBy(0.7f, 360.0f)));
@@ -170,10 +177,10 @@ void bike_repair_view::takePetrolCap(Vec2 p) {
 
 // The pipe panel is a child of the open pop-up: the touch is tested in the pop-up's own space.
 void bike_repair_view::connectPipe(Vec2 p) {
-  if (petrol_bottle->getOpacity() != kTaken) return;
+  if (!petrol_uncapped) return;
   endThisTouch();
   const Vec2 inPopUp = petrol_popup->convertToNodeSpace(convertToWorldSpace(p));
-  if (!hits(pipe_panel, inPopUp) || pipe_panel->getOpacity() != kTaken) return;
+  if (!hits(pipe_panel, inPopUp)) return;
   petrol_state = PipeConnected;
   parkHint();
   pipe_panel->setOpacity(kResting);
@@ -203,7 +210,10 @@ void bike_repair_view::progress_done(float) {
                     {{bar_back()}, barMove(kPetrolBarOut, true), 0.5f},
                     {{tank_cover}, jumpTo(0.5f, {376, 297.5f}, 50.0f, 1), 0.5f},
                     {{tank_cover}, slideOut({1500, 297.5f}), 1.0f},
-                    {{tank_cover}, sequence(fadeTo(0.01f, kTaken), call([this] { pointing_hand_hint(HintDrone); })), 2.5f},
+                    {{tank_cover},
+                     sequence(takenMark(tank_cover, tank_shut), delay(0.01f),
+                              call([this] { pointing_hand_hint(HintDrone); })),
+                     2.5f},
                     {{petrol_bottle}, slideOut({1500, 187}), 1.0f},
                     {{petrol_popup},
                      spawn(scaleTo(1.0f, 0.0f), moveTo(1.0f, {529.5f, 409}),

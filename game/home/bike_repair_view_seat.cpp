@@ -8,7 +8,7 @@ using namespace bike;
 // ---- drone ----
 
 void bike_repair_view::startDrone(Vec2 p) {
-  if (tank_cover->getOpacity() != kTaken || !hits(drone_start_box, p)) return;
+  if (!tank_shut || !hits(drone_start_box, p)) return;
   endThisTouch();
   drone_task = TaskOpen;
   parkHint();
@@ -73,7 +73,7 @@ void bike_repair_view::steerDrone(Vec2) {
   if (meets(claw_box_left, pickup_zone) || meets(claw_box_right, pickup_zone)) {
     for (int i = 1; i <= 3; ++i) {
       engine::Sprite* object = drone_objects[size_t(i - 1)];
-      const bool free = object->getOpacity() == kResting && carry_state == DroneFree;
+      const bool free = !load_lifted[size_t(i - 1)] && carry_state == DroneFree;
       if (free && meets(claw_box_left, object)) return pickUp(i, true);
       if (free && meets(claw_box_right, object)) return pickUp(i, false);
     }
@@ -91,6 +91,7 @@ void bike_repair_view::pickUp(int object, bool leftClaw) {
   engine::Sprite* item = drone_objects[size_t(object - 1)];
   item->setVisible(false);
   item->setOpacity(kTaken);
+  load_lifted[size_t(object - 1)] = true;
   item->setPosition(kPanelSlot[object - 1]);
   (leftClaw ? carried_left : carried_right)[size_t(object - 1)]->setVisible(true);
   runAction(sequence(call([this] { sd_method(FxLoadTaken); }), call([this] { pointing_hand_hint(HintDeliver); })));
@@ -140,8 +141,8 @@ void bike_repair_view::openSeat(Vec2 p) {
   endThisTouch();
   seat_task = TaskOpen;
   parkHint();
-  seat_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(FxPopUpOpens); }),
-                              moveTo(1.0f, {512, 384})));
+  seat_popup->runAction(spawn(sequence(scaleTo(1.0f, kFullScale), call([this] { seat_open = true; })),
+                              call([this] { sd_method(FxPopUpOpens); }), moveTo(1.0f, {512, 384})));
   needle_panel->runAction(spawn(slideOut({821.5f, 219}), call([this] { sd_method(FxWhoosh); })));
   seat_closeup->runAction(delayed(1.0f, show()));
   stitch_hints[0]->setPosition(kRoundHintAt[0]);

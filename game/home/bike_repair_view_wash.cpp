@@ -11,8 +11,8 @@ void bike_repair_view::keepTouchPoint(Vec2 p) { touch_point = p; }
 void bike_repair_view::dragBottle(Vec2) {
   endThisTouch();
   for (scan_index = 1; scan_index <= kPourCount; ++scan_index) {
-    engine::Sprite* ring = pour_rings[size_t(scan_index - 1)];
-    if (meets(ring, shampoo_bottle) && ring->getOpacity() == kResting) {
+    const size_t k = size_t(scan_index - 1);
+    if (meets(pour_rings[k], shampoo_bottle) && !ring_poured[k]) {
       pourAt(scan_index);
       return;
     }
@@ -27,6 +27,7 @@ void bike_repair_view::pourAt(int ring) {
   parkHint();
   target->runAction(delayed(0.5f, hide()));
   target->setOpacity(kTaken);
+  ring_poured[size_t(ring - 1)] = true;
   ++shampoo_count;
   shampoo_bottle->runAction(rotateTo(0.5f, 30.0f));
   common::pulseForever(shampoo_bottle);
@@ -78,17 +79,13 @@ void bike_repair_view::Shmapoo_Out(float) {
 void bike_repair_view::foam(Vec2) {
   endThisTouch();
   parkHint();
-  for (engine::Sprite* bubble : bubbles) {
-    if (!meets(sponge, bubble) || bubble->getScale() != 0.0f || bubble->getRotation() != 0.0f)
-      continue;
-    sponge_.loop().resume();
+  foaming_.takeEach([this](size_t k) {
     playOnce(kDrop);
-    bubble->runAction(scaleTo(0.3f, 1.0f));
-    bubble->runAction(bubblePulse());
-    bubble->setRotation(1.0f);
-    common::StageBars::add(stage_bar(), 2.5);
-  }
-  if (stage_bar()->getPercentage() == 100.0f) foamDone();
+    bubbles[k]->runAction(scaleTo(0.3f, 1.0f));
+    bubbles[k]->runAction(bubblePulse());
+    bubbles[k]->setRotation(1.0f);  // a foamed bubble leans a degree
+  });
+  if (foaming_.latchFull()) foamDone();
 }
 
 // Every bubble left unfoamed starts its pulse with the rest.
@@ -103,9 +100,9 @@ void bike_repair_view::foamDone() {
             .own =
                 [this] {
                   sd_method(FxPartDone);
-                  for (engine::Sprite* bubble : bubbles) {
-                    bubble->setScale(1.0f);
-                    if (bubble->getRotation() == 0.0f) bubble->runAction(bubblePulse());
+                  for (size_t k = 0; k < bubbles.size(); ++k) {
+                    bubbles[k]->setScale(1.0f);
+                    if (!foaming_.taken(k)) bubbles[k]->runAction(bubblePulse());
                   }
                   stage_bar()->setPercentage(100.0f);
                 },
@@ -126,18 +123,14 @@ void bike_repair_view::rinse(Vec2) {
   shower_water->setPosition(head + Vec2(540, -255));
   spray_point_a->setPosition(head + Vec2(200, 10));
   spray_point_b->setPosition(head + Vec2(300, -50));
-  for (engine::Sprite* bubble : bubbles) {
-    if (!(meets(spray_point_a, bubble) || meets(spray_point_b, bubble))) continue;
-    if (bubble->getScale() < 0.9f || bubble->getOpacity() != kResting) continue;
-    bubble->stopAllActions();
+  rinsing_.takeEach([this](size_t k) {
+    bubbles[k]->stopAllActions();
     parkHint();
-    shower_.loop().resume();
-    bubble->setRotation(0.0f);
-    bubble->setOpacity(kTaken);
-    bubble->runAction(scaleTo(0.3f, 0.0f));
-    common::StageBars::add(stage_bar(), 2.0);
-  }
-  if (stage_bar()->getPercentage() >= 90.0f && sponge_state == Done) rinseDone();
+    bubbles[k]->setRotation(0.0f);
+    bubbles[k]->setOpacity(kTaken);
+    bubbles[k]->runAction(scaleTo(0.3f, 0.0f));
+  });
+  if (sponge_state == Done && rinsing_.latchFull()) rinseDone();
 }
 
 // The loop stops after the effect has played its sound.

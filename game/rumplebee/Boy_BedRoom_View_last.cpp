@@ -30,7 +30,7 @@ constexpr BedroomScene::CarryRow kCarry{
 }  // namespace
 
 // The things' index (0: none held or landing), the sheet's state and the placed count are the
-// states the rows read.
+// states the rows read: a thing is carried only once the story is told (the picks wait for it).
 const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
     on(kAnyStep, Began, &L::touchTopBar),
     on<L>(&L::object_index, 0, Began, &L::pickObject),
@@ -38,9 +38,9 @@ const Boy_BedRoom_View_last::TouchRow Boy_BedRoom_View_last::kTouchRows[] = {
     on<L>(&L::placed_count, AllOnFloor, Began, &L::pickBoy),
     on<L>(&L::placed_count, BoyInBed, Began, &L::coverBoy),
     on<L>(&L::placed_count, BoyCovered, Began, &L::switchLampOff),
-    on(kAnyStep, Moved, &L::dragObject),
+    on<L>(&L::sheet_state, StoryTold, Moved, &L::dragObject),
     on<L>(&L::placed_count, AllOnFloor, Moved, &L::dragBoy),
-    on(kAnyStep, Ended, &L::releaseObject),
+    on<L>(&L::sheet_state, StoryTold, Ended, &L::releaseObject),
     on<L>(&L::placed_count, AllOnFloor, Ended, &L::releaseBoy),
 };
 
@@ -79,6 +79,7 @@ void Boy_BedRoom_View_last::buildRoom() {
   bed_sheet = common::addSprite(this, "bedsheet_3_after_object_on_bad.png", kSheetAt);
   boy = addCharacter(kBoy, kBoyAt, kCharacterScale, kBoyTimeScale);
   boy->setAnimation(0, "boy_standing_normal", true);
+  boy_drag_.add(boy, kBoyAt);
 }
 
 void Boy_BedRoom_View_last::buildNight() {
@@ -166,20 +167,17 @@ void Boy_BedRoom_View_last::releaseObject(Vec2) { letGoThing(); }
 // ---- the boy to bed ----
 
 void Boy_BedRoom_View_last::pickBoy(Vec2 point) {
-  if (!hits(boy, point) || touch_lock) return;
-  boy_held = true;
+  if (touch_lock || boy_drag_.pickFirstAt(point) < 0) return;
   playOnce(rumplebee::kPickClick);
   stopHand();
 }
 
 void Boy_BedRoom_View_last::dragBoy(Vec2 point) {
-  if (!boy_held) return;
+  if (boy_drag_.held() < 0) return;
   boy->setLocalZOrder(4);
-  boy->setPosition(point);
-  if (meets(boy, bed_hit)) boyToBed();
+  boy_drag_.follow(point, bed_hit, [this](size_t) { boyToBed(); });
 }
 
-// The boy's held flag stays set: every later move and release finds another placed count.
 void Boy_BedRoom_View_last::boyToBed() {
   touch_lock = true;
   endStage({.next = BoyInBed,
@@ -198,10 +196,10 @@ void Boy_BedRoom_View_last::boyToBed() {
 }
 
 void Boy_BedRoom_View_last::releaseBoy(Vec2) {
-  if (!boy_held) return;
-  boy_held = false;
-  playOnce(rumplebee::kDroppedBack);
-  boy->runAction(moveTo(0.1f, kBoyAt));
+  boy_drag_.releaseHeld([this](size_t) {
+    playOnce(rumplebee::kDroppedBack);
+    boy->runAction(moveTo(0.1f, kBoyAt));
+  });
 }
 
 void Boy_BedRoom_View_last::coverBoy(Vec2 point) {

@@ -76,7 +76,7 @@ class Boy_BedRoom_View_last : public BedroomScene {
 
   float night_pause[kHearts + kZMarks] = {};
   int sheet_state = SheetWaits;
-  bool boy_held = false;
+  common::DragGroup boy_drag_;  // the boy, held from his pick until he is in bed or let go
 
   engine::Sprite* bed = nullptr;
   engine::Sprite* lemp = nullptr;

@@ -105,8 +105,8 @@ const Boy_BedRoom_view::TouchRow Boy_BedRoom_view::kTouchRows[] = {
     on(kAnyStep, Began, &Boy_BedRoom_view::skip),
     on(Tidying, Began, &Boy_BedRoom_view::pickObject),
     on(BedToMake, Began, &Boy_BedRoom_view::makeBed),
-    on(kAnyStep, Moved, &Boy_BedRoom_view::dragObject),
-    on(kAnyStep, Ended, &Boy_BedRoom_view::releaseObject),
+    on(Tidying, Moved, &Boy_BedRoom_view::dragObject),
+    on(Tidying, Ended, &Boy_BedRoom_view::releaseObject),
 };
 
 engine::Scene* Boy_BedRoom_view::createScene() {

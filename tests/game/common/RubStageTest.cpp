@@ -1,5 +1,5 @@
 // Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch; patch by patch with a
-// paced sound; the opacity-step rub.
+// paced sound; each patch taken once; the opacity-step rub.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -490,6 +490,42 @@ TEST_F(LayerTest, TheBarGateStopsTheRubAtAFullBar) {
   EXPECT_EQ(open->getOpacity(), 3);
   EXPECT_NEAR(bars.bar(2)->getPercentage(), 50.4f, 0.01f);
   EXPECT_EQ(net.rub(), 0);  // 3 is at the floor
+}
+
+// Each patch taken once, kept by the stage whatever its node shows: met by either of two heads,
+// in order, each waking the loop before it is handed on and counting on the bar after; a new bind
+// opens them all again.
+TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* left = box({100, 100}, 20);
+  auto* right = box({400, 100}, 20);
+  std::vector<engine::Node*> bubbles = {box({400, 100}, 20), box({700, 700}, 20),
+                                        box({100, 100}, 20)};
+  common::LoopSound loop;
+  loop.start("showerk.mp3", true);
+  common::RubStage rinse;
+  rinse.bind({.share = 2.0, .wakes = common::LoopWake::EachPatch}, bubbles, bars.bar(1), nullptr,
+             &loop);
+  rinse.meetBy({left, right});
+  std::vector<std::pair<size_t, float>> handed;  // each patch and the bar as it was handed on
+  auto take = [&] {
+    return rinse.takeEach([&](size_t k) {
+      EXPECT_EQ(d.count("sound", "resume"), handed.size() + 1);
+      handed.emplace_back(k, bars.bar(1)->getPercentage());
+    });
+  };
+  EXPECT_EQ(take(), 2);
+  EXPECT_EQ(handed, (std::vector<std::pair<size_t, float>>{{0, 0.0f}, {2, 2.0f}}));
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 4.0f);
+  EXPECT_EQ(take(), 0);  // the nodes look as they did, but both are taken
+  EXPECT_TRUE(rinse.taken(0) && rinse.taken(2) && !rinse.taken(1));
+  right->setPosition({700, 700});
+  EXPECT_EQ(take(), 1);
+  rinse.bind({.share = 2.0}, bubbles, bars.bar(1), left, &loop);  // one head: the bound one
+  EXPECT_FALSE(rinse.taken(0));
+  EXPECT_EQ(rinse.takeEach([](size_t) {}), 1);
+  EXPECT_TRUE(rinse.taken(2));
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ class RubStage {
   // its ceiling, each grown or shrunk one turned.
   bool spent() const;
 
+  // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
+  void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -150,6 +153,7 @@ class RubStage {
   bool pacedLive_ = false;  // played and not stopped since
   engine::ParticleSystem* splash_ = nullptr;
   void splash(bool sounded);
+  std::function<void(size_t)> gaveWay_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -222,4 +222,21 @@ void DragGroup::followByHit(engine::Vec2 point, std::span<engine::Node* const> h
   followUntil(point, reached, onPlace);
 }
 
+bool DragGroup::followByHitToFirstSpot(engine::Vec2 point, std::span<engine::Node* const> hits,
+                                       std::span<engine::Node* const> spots,
+                                       const std::function<void(size_t, size_t)>& onPlace) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    items_[i].node->setPosition(point);
+    hits[i]->setPosition(point);
+    for (size_t spot = 0; spot < spots.size(); ++spot) {
+      if (!meets(hits[i], spots[spot])) continue;
+      items_[i].state = Placed;
+      onPlace(i, spot);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace common

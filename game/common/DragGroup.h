@@ -122,6 +122,14 @@ class DragGroup {
                    std::span<engine::Node* const> targets,
                    const std::function<void(size_t)>& onPlace);
 
+  // ---- items carried with a hit box of their own to the first of several spots ----
+  // Each held item in order goes to the point with its hit box (hits[i]); the first whose hit box
+  // meets a spot (in order) becomes placed, onPlace(index, spot) runs, and the items after it do
+  // not move on this call. Returns whether an item was placed.
+  bool followByHitToFirstSpot(engine::Vec2 point, std::span<engine::Node* const> hits,
+                              std::span<engine::Node* const> spots,
+                              const std::function<void(size_t, size_t)>& onPlace);
+
  private:
   void showGhost(const Item& item, bool shown);
 

@@ -90,6 +90,7 @@ int RubStage::rub() {
     }
     giveWay(patch);
     StageBars::add(bar_, row_.share);
+    if (gaveWay_) gaveWay_(i);
     ++rubbed;
     if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
   }

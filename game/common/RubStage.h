@@ -135,6 +135,9 @@ class RubStage {
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 
+  // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
+  void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -172,6 +175,7 @@ class RubStage {
   bool missed_ = true;
   std::vector<engine::Node*> heads_;
   std::vector<bool> taken_;
+  std::function<void(size_t)> gaveWay_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -394,6 +394,7 @@ void Canteen_View::buildWashbasin() {
   for (size_t k = 0; k < kPlates; ++k) {
     dirtyPlates_[k] = put(washbasin_, "washbasin_dish_durty1k.png", kPlateRows[k].dirtyStart, 10);
     washedPlates_[k] = putHidden(washbasin_, "washbasin_dish_durty2k.png", kPlateRows[k].basin, 10);
+    washed_.add(washedPlates_[k], kPlateRows[k].basin);
     for (size_t j = 0; j < kBubblesPerPlate; ++j) {
       bubbles_[k][j] = put(washbasin_, "bubbalk.png", kPlateRows[k].bubbles[j], 10);
       bubbles_[k][j]->setScale(0.0f);

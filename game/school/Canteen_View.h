@@ -231,6 +231,7 @@ class Canteen_View : public school::SchoolActivity {
   void pickWashedPlate(engine::Vec2 p);
   void dragWashedPlate(engine::Vec2 p);
   void returnWashedPlate(engine::Vec2 p);
+  void rackPlate(int k);
   void closeWashbasin(engine::Vec2 p);
 
   int plateOfRackStep() const;  // 0..4 for the rack's steps (plate 5 first)
@@ -288,6 +289,7 @@ class Canteen_View : public school::SchoolActivity {
   engine::Sprite* tap_ = nullptr;
   std::array<engine::Sprite*, kPlates> dirtyPlates_{};
   std::array<engine::Sprite*, kPlates> washedPlates_{};
+  common::DragGroup washed_;  // the washed plates, racked from the basin
   std::array<std::array<engine::Sprite*, kBubblesPerPlate>, kPlates> bubbles_{};
   engine::Sprite* liquidBottle_ = nullptr;
   engine::Sprite* liquidDrop_ = nullptr;

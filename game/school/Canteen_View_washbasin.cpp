@@ -151,10 +151,11 @@ void Canteen_View::closeTap(Vec2 p) {
             .hintAfter = 0.5f});
 }
 
+// Only the plate of the rack's step is taken: the plates still in the basin lie over each other.
 void Canteen_View::pickWashedPlate(Vec2 p) {
   const int k = plateOfRackStep();
   engine::Sprite* plate = washedPlates_[size_t(k)];
-  if (!hits(plate, p)) return;
+  if (!hits(plate, p) || !washed_.take(size_t(k))) return;
   step_ = kRackStages[k].held;
   basinWater_->setLocalZOrder(20);
   plate->setLocalZOrder(kPlateRows[k].pickedZ);  // over the water and the plates racked before it
@@ -162,10 +163,11 @@ void Canteen_View::pickWashedPlate(Vec2 p) {
 }
 
 void Canteen_View::dragWashedPlate(Vec2 p) {
-  const int k = plateOfRackStep();
-  engine::Sprite* plate = washedPlates_[size_t(k)];
-  plate->setPosition(p);
-  if (!meets(plate, rackHit_)) return;
+  washed_.follow(p, rackHit_, [this](size_t k) { rackPlate(int(k)); });
+}
+
+void Canteen_View::rackPlate(int k) {
+  engine::Node* plate = washedPlates_[size_t(k)];
   common::StageEnd row{.next = kRackStages[k].next,
                        .out = {{{plate}, jumpTo(0.5f, kPlateRows[k].rack, 100, 1)}},
                        .own = [this] { hideHint(); },
@@ -181,10 +183,8 @@ void Canteen_View::dragWashedPlate(Vec2 p) {
 }
 
 void Canteen_View::returnWashedPlate(Vec2) {
-  const int k = plateOfRackStep();
-  step_ = kRackStages[k].waits;
-  common::returnTool(washedPlates_[size_t(k)], kPlateRows[k].basin, 0.5f);
-  scheduleOnce(ENGINE_SEL(Canteen_View::WashbasinPlates_Zorder), 0.5f);
+  step_ = kRackStages[plateOfRackStep()].waits;
+  washed_.sendHome(*this, ENGINE_SEL(Canteen_View::WashbasinPlates_Zorder), std::nullopt);
 }
 
 void Canteen_View::closeWashbasin(Vec2 p) {

@@ -62,6 +62,14 @@ constexpr int kSprayRise = 3;     // (opacity + 3.83) truncated
 constexpr int kAreaClean = 21;    // a board area below this is clean
 constexpr int kDropFilled = 255;  // a drop the spray stage leaves behind
 constexpr int kGone = 0;          // chalk dust or a drop not there (not yet sprayed, or wiped)
+// The spray soaks an area through its leading drop, by 3 while it is below 250; the sponge fades
+// an area above 20 by 1, and one at 20 or less goes at its next contact.
+constexpr common::RubRow kSprayRub{.kind = common::RubKind::Deepen, .bar = C::SprayBar,
+                                   .share = C::kSprayShare, .stepUp = kSprayRise,
+                                   .ceiling = kSprayFull};
+constexpr common::RubRow kBoardScrub{.bar = C::SpongeBar, .share = C::kSpongeShare,
+                                     .floor = kAreaClean - 1, .wipedOpacity = kGone,
+                                     .wakes = common::LoopWake::EachPatch, .everyContact = true};
 
 // ---- repairs and notice board ----
 constexpr Vec2 kScrewHome{151.44f, 160.8f};
@@ -192,7 +200,6 @@ const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     on(kAnyStep, Moved, &C::finishDusterWhenBarFull),
     toolCarry(&C::sprayTool_),
     on(SprayHeld, Moved, &C::sprayBoard),
-    on(SprayHeld, Moved, &C::fillSprayedAreas),
     on(kAnyStep, Moved, &C::finishSprayWhenBarFull),
     toolCarry(&C::spongeTool_),
     on(SpongeHeld, Moved, &C::scrubBoard),
@@ -421,10 +428,16 @@ void Classroom_Cleaning::bindBoardTools() {
                   sprayBottle_, nullptr, sprayHit_);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
+  std::vector<engine::Node*> leadingDrops;
+  for (int drop : kLeadingDrop) leadingDrops.push_back(drops_[size_t(drop)]);
+  spraying_.bind(kSprayRub, std::move(leadingDrops), bars_.bar(SprayBar), &sprayTool_);
+  spraying_.meetThrough({areas_.begin(), areas_.end()});
+  spraying_.onGiveWay([this](size_t area) { soakArea(area); });
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
+  boardScrub_.bind(kBoardScrub, {areas_.begin(), areas_.end()}, bars_.bar(SpongeBar), &spongeTool_);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
   });
@@ -599,27 +612,21 @@ void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
             .hintAfter = 2.4f});
 }
 
-// Each area the aim meets and whose leading drop is 249 or less: its drops rise by 3, the bar by
-// one share.
 void Classroom_Cleaning::sprayBoard(Vec2 p) {
   if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  for (size_t a = 0; a < kBoardAreas; ++a) {
-    const bool full = drops_[size_t(kLeadingDrop[a])]->getOpacity() >= kSprayFull;
-    if (full || !meets(sprayHit_, areas_[a])) continue;
-    for (size_t k = 0; k < kDrops; ++k)
-      if (size_t(kDropRows[k].area) == a)
-        drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));
-    common::StageBars::add(bars_.bar(SprayBar), kSprayShare);
-  }
+  spraying_.rub();
 }
 
-void Classroom_Cleaning::fillSprayedAreas(Vec2) {
-  for (size_t a = 0; a < kBoardAreas; ++a) {
-    if (drops_[size_t(kLeadingDrop[a])]->getOpacity() <= kSprayFull) continue;
-    for (size_t k = 0; k < kDrops; ++k)
-      if (size_t(kDropRows[k].area) == a) drops_[k]->setOpacity(kDropFilled);
-    sprayPointers_[a]->setVisible(false);
+// The area's leading drop has risen: its other drops rise with it, and once past 250 they fill.
+void Classroom_Cleaning::soakArea(size_t area) {
+  const size_t leading = size_t(kLeadingDrop[area]);
+  const bool filled = drops_[leading]->getOpacity() > kSprayFull;
+  for (size_t k = 0; k < kDrops; ++k) {
+    if (size_t(kDropRows[k].area) != area) continue;
+    if (filled) drops_[k]->setOpacity(kDropFilled);
+    else if (k != leading) drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));
   }
+  if (filled) sprayPointers_[area]->setVisible(false);
 }
 
 void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
@@ -640,25 +647,16 @@ void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 2.5f});
 }
 
-// Each area under the sponge: above 20 it and its drops fade by 1 (one share for the bar); at 20
-// or less it is clean and vanishes with its drops.
+// Each area the sponge fades takes one off its drops; an area gone takes its drops and pointer.
 void Classroom_Cleaning::scrubBoard(Vec2 p) {
   if (spongeBubbles_) spongeBubbles_->setPosition(p);
-  for (size_t a = 0; a < kBoardAreas; ++a) {
-    if (!meets(sponge_, areas_[a])) continue;
-    const bool dirty = areas_[a]->getOpacity() >= kAreaClean;
-    for (size_t k = 0; k < kDrops; ++k)
-      if (size_t(kDropRows[k].area) == a)
-        drops_[k]->setOpacity(dirty ? uint8_t(drops_[k]->getOpacity() - 1) : kGone);
-    if (dirty) {
-      areas_[a]->setOpacity(uint8_t(areas_[a]->getOpacity() - 1));
-      common::StageBars::add(bars_.bar(SpongeBar), kSpongeShare);
-      spongeTool_.loop().resume();  // once for each area scrubbed
-    } else {
-      areas_[a]->setOpacity(kGone);
-      spongePointers_[a]->setVisible(false);
+  boardScrub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    for (size_t k = 0; k < kDrops; ++k) {
+      if (size_t(kDropRows[k].area) != rub.patch) continue;
+      drops_[k]->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, drops_[k]->getOpacity() - 1)));
     }
-  }
+    if (rub.wiped) spongePointers_[rub.patch]->setVisible(false);
+  });
 }
 
 void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {

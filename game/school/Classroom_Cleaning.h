@@ -138,7 +138,7 @@ class Classroom_Cleaning : public school::SchoolActivity {
   void wipeChalk(engine::Vec2 p);
   void finishDusterWhenBarFull(engine::Vec2 p);
   void sprayBoard(engine::Vec2 p);
-  void fillSprayedAreas(engine::Vec2 p);
+  void soakArea(size_t area);
   void finishSprayWhenBarFull(engine::Vec2 p);
   void scrubBoard(engine::Vec2 p);
   void finishSpongeWhenBarFull(engine::Vec2 p);
@@ -171,7 +171,7 @@ class Classroom_Cleaning : public school::SchoolActivity {
   engine::Sprite *duster_ = nullptr, *dusterInUse_ = nullptr;
   engine::ParticleSystem *sprayMist_ = nullptr, *spongeBubbles_ = nullptr;
   common::HeldTool dusterTool_, sprayTool_, spongeTool_;
-  common::RubStage chalk_;
+  common::RubStage chalk_, spraying_, boardScrub_;
   // floor
   std::array<engine::Node*, kFloorPatches> floorPatches_{};
   std::array<engine::Node*, kFloorPatches> floorPointers_{};

@@ -102,21 +102,11 @@ void Locker_View::pickToy(Vec2 p) {
 }
 
 void Locker_View::dragToys(Vec2 p) {
-  for (size_t k = 0; k < toys_.size(); ++k) {
-    if (toys_[k].state != DragGroup::Held) continue;
-    toyThumbs_[k]->setPosition(p);
-    toyHits_[k]->setPosition(p);
-    for (size_t j = 0; j < slotMarkers_.size(); ++j) {
-      if (!meets(slotMarkers_[j], toyHits_[k])) continue;
-      placeToy(k, j);
-      endThisTouch();
-      return;
-    }
-  }
+  auto place = [this](size_t toy, size_t slot) { placeToy(toy, slot); };
+  if (toys_.followByHitToFirstSpot(p, toyHits_, slotMarkers_, place)) endThisTouch();
 }
 
 void Locker_View::placeToy(size_t k, size_t j) {
-  toys_[k].state = DragGroup::Placed;
   slotMarkers_[j]->setPosition(kParked);  // taken at once: no second toy can land in it
   engine::Sprite* thumb = toyThumbs_[k];
   thumb->stopAllActions();

@@ -51,7 +51,11 @@ constexpr Vec2 kMistOffset{100.0f, 150.0f};
 // Each spot the spray meets rises by 5 while it is below 245 and fills the bar by one share.
 constexpr common::RubRow kFoamRub{.kind = common::RubKind::Deepen, .bar = P::SprayBar,
                                   .share = P::kSprayShare, .stepUp = 5, .ceiling = 245};
-constexpr int kFoamGone = 11;
+// The brush fades the six foam spots together while it meets the dust: a spot at the floor goes
+// at the next contact, and the dust with it.
+constexpr common::RubRow kBrushRub{.bar = P::BrushBar, .share = P::kBrushShare, .fullAt = 99.0f,
+                                   .latchTo = 98.0f, .wipedOpacity = 0,
+                                   .wakes = common::LoopWake::EachPatch, .everyContact = true};
 constexpr int kFoamFull = 255;  // every foam spot once the spray's stage ends
 constexpr int kGone = 0;        // the foam, the dust or the grime rubbed away
 constexpr Vec2 kScrewAt[P::kScrews] = {{642.70f, 246.0f}, {688.68f, 244.8f}, {737.35f, 250.8f}};
@@ -71,7 +75,9 @@ constexpr Vec2 kPouringAt{484.96f, 254.4f};
 constexpr Vec2 kScrewsSparkleAt{718.80f, 263.11f};
 constexpr int kScrewDriven = 1, kScrewsClosed = 5;
 constexpr float kWeldFull = 99.0f;
-constexpr int kGrimeGone = 6;
+// The bucket fades the grime down to 5; it goes at the next contact.
+constexpr common::RubRow kGrimeRub{.bar = P::GrimeBar, .share = P::kGrimeShare, .floor = 5,
+                                   .wipedOpacity = 0, .everyContact = true};
 
 // ---- hints (GenRightPointer_Method) ----
 using common::HintKind;
@@ -171,7 +177,7 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     on(TrashWaits, Began, &P::pickTrash),
     toolPick(&P::racketTool_),
     toolPick(&P::cutterTool_),
-    on(MotorOff, Began, &P::startMower),
+    toolPick(&P::mowerTool_),
     on(RideWaits, Began, &P::tapRide),
     toolPick(&P::sprayTool_),
     toolPick(&P::brushTool_),
@@ -187,6 +193,7 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     on(RacketHeld, Moved, &P::swatFlies),
     on(kAnyStep, Moved, &P::finishFliesWhenAllGone),
     toolCarry(&P::cutterTool_),
+    toolCarry(&P::mowerTool_),
     on(Mowing, Moved, &P::mowLawn),
     on(kAnyStep, Moved, &P::finishLawnWhenBarFull),
     toolCarry(&P::sprayTool_),
@@ -209,7 +216,7 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     on(kAnyStep, Ended, &P::returnTrash),
     toolRelease(&P::racketTool_),
     toolRelease(&P::cutterTool_),
-    on(Mowing, Ended, &P::stopMower),
+    toolRelease(&P::mowerTool_),
     toolRelease(&P::sprayTool_),
     toolRelease(&P::brushTool_),
     toolRelease(&P::screwdriverTool_),
@@ -421,11 +428,25 @@ void Play_View::bindTools() {
                     .headArrives = true},
                    cutter_, nullptr, cutterHit_);
   cutterTool_.arrivesAt({lawnTarget_}, [this](int) { dropCutterOnLawn(); });
+  // On the lawn the cutter is the mower: its motor runs while it is held, and it stays where it
+  // is let go.
+  mowerTool_.bind({.waits = MotorOff, .back = common::ToolReturn::Stays,
+                   .loop = "washing-machine-3k.mp3", .loopStartsPaused = false,
+                   .headOffset = kCutterMowOffset,
+                   .pickOrder = PickOrder::LoopClickExtras, .backSound = nullptr},
+                  cutter_, nullptr, cutterHit_);
+  mowerTool_.onPick([this] {
+    if (gardeningSpray_) gardeningSpray_->setVisible(true);
+    playOnce("machine_buttonk.mp3");
+  });
+  mowerTool_.onRelease([this] { if (gardeningSpray_) gardeningSpray_->setVisible(false); });
 
   bindSpray();
   brushTool_.bind({.waits = BrushWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   brush_);
+  brushRub_.bind(kBrushRub, {foam_.begin(), foam_.end()}, bars_.bar(BrushBar), &brushTool_);
+  brushRub_.meetThrough(std::vector<engine::Node*>(kFoamSpots, dust_));
 
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
                          .headOffset = kScrewdriverOffset},
@@ -448,6 +469,7 @@ void Play_View::bindTools() {
   bucketTool_.bind({.waits = BucketWaits, .home = kBucket2Home, .loop = "rubbing_creamk.mp3",
                     .headOffset = kBucketOffset},
                    buckets_[1], nullptr, bucketHit_);
+  grimeRub_.bind(kGrimeRub, {grime_}, bars_.bar(GrimeBar), &bucketTool_);
   oilCanTool_.bind({.waits = OilCanWaits, .home = kOilCanHome}, oilCan_);
   oilCanTool_.arrivesAt({oilSpot_}, [this](int) { pourOil(); });
 }
@@ -553,18 +575,7 @@ void Play_View::dropCutterOnLawn() {
             .thenAfter = 2.1f});
 }
 
-void Play_View::startMower(Vec2 p) {
-  if (!hits(cutter_, p)) return;
-  step_ = Mowing;
-  if (gardeningSpray_) gardeningSpray_->setVisible(true);
-  machineLoop_.start("washing-machine-3k.mp3", false);
-  playOnce({common::kClickSound, "machine_buttonk.mp3"});
-  hideHint();
-}
-
 void Play_View::mowLawn(Vec2 p) {
-  cutter_->setPosition(p);
-  cutterHit_->setPosition(p + kCutterMowOffset);
   if (gardeningSpray_) gardeningSpray_->setPosition(p + kGardeningSprayOffset);
   auto clamp = [this](bool across, float to, float sprayTo) {
     Vec2 at = cutter_->getPosition();
@@ -584,7 +595,7 @@ void Play_View::mowLawn(Vec2 p) {
     if (patch->getPercentage() > kPatchCut) {
       patch->setPercentage(patch->getPercentage() - 1.0f);
       StageBars::add(bars_.bar(GrassBar), kGrassShare);
-      machineLoop_.resume();
+      mowerTool_.loop().resume();
     } else {
       patch->setPercentage(0.0f);
       patch->stopAllActions();
@@ -605,7 +616,7 @@ void Play_View::finishLawnWhenBarFull(Vec2) {
   }
   endStage({.next = LawnDone,
             .hide = {gardeningSpray_, longGrass_},
-            .loop = &machineLoop_,
+            .tool = &mowerTool_,
             .out = {{{cutter_}, homeAndOut(kCutterHome), 0.0f, true},
                     {{lawnPopUp_}, scaleTo(1.0f, 0.0f), 2.0f}},
             .own = [this] { areaBurstAfter(*this, "GrassCleaningParticle_Method", 0.5f); },
@@ -614,12 +625,6 @@ void Play_View::finishLawnWhenBarFull(Vec2) {
             .hintAfter = 2.1f,
             .thenStep = RideWaits,
             .thenAfter = 2.2f});
-}
-
-void Play_View::stopMower(Vec2) {
-  step_ = MotorOff;
-  machineLoop_.stop();
-  if (gardeningSpray_) gardeningSpray_->setVisible(false);
 }
 
 // =============================================================================================
@@ -656,27 +661,15 @@ void Play_View::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 3.0f});
 }
 
-// Six passes, one per foam spot, each testing the brush against the dust: a move on the dust
-// fades every spot and the dust together.
+// Each spot the brush fades takes one off the dust; a spot gone at the floor takes the dust away.
 void Play_View::brushRide(Vec2) {
-  for (engine::Sprite* spot : foam_) {
-    if (!meets(brush_, dust_)) continue;
-    if (spot->getOpacity() < kFoamGone) {
-      spot->setOpacity(kGone);
-      dust_->setOpacity(kGone);
-      continue;
-    }
-    spot->setOpacity(uint8_t(spot->getOpacity() - 1));
-    if (dust_->getOpacity() > 0) dust_->setOpacity(uint8_t(dust_->getOpacity() - 1));
-    StageBars::add(bars_.bar(BrushBar), kBrushShare);
-    brushTool_.loop().resume();
-  }
+  brushRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    dust_->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, dust_->getOpacity() - 1)));
+  });
 }
 
 void Play_View::finishBrushWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(BrushBar);
-  if (!bar || bar->getPercentage() < 99.0f) return;
-  bar->setPercentage(98.0f);
+  if (!brushRub_.latchFull()) return;
   endStage({.next = ScrewdriverWaits,
             .marks = {{common::nodes(foam_, dust_), kGone}},
             .tool = &brushTool_,
@@ -789,20 +782,11 @@ void Play_View::finishWeldWhenBarFull(Vec2) {
 }
 
 void Play_View::rubGrime(Vec2) {
-  if (!meets(bucketHit_, grime_)) return;
-  if (grime_->getOpacity() < kGrimeGone) {
-    grime_->setOpacity(kGone);
-    return;
-  }
-  grime_->setOpacity(uint8_t(grime_->getOpacity() - 1));
-  StageBars::add(bars_.bar(GrimeBar), kGrimeShare);
-  bucketTool_.loop().resume();
+  grimeRub_.rubEach([](const common::RubStage::PatchRub&) {});
 }
 
 void Play_View::finishGrimeWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(GrimeBar);
-  if (!bar || bar->getPercentage() != 100.0f) return;
-  bar->setPercentage(99.0f);
+  if (!grimeRub_.latchFull()) return;
   endStage({.next = OilCanWaits,
             .marks = {{{grime_}, kGone}},
             .tool = &bucketTool_,

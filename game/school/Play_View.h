@@ -130,10 +130,8 @@ class Play_View : public school::SchoolActivity {
   void swatFlies(engine::Vec2 p);
   void finishFliesWhenAllGone(engine::Vec2 p);
   void dropCutterOnLawn();
-  void startMower(engine::Vec2 p);
   void mowLawn(engine::Vec2 p);
   void finishLawnWhenBarFull(engine::Vec2 p);
-  void stopMower(engine::Vec2 p);
   // ---- ride: foam and brush (9 .. 13) ----
   void tapRide(engine::Vec2 p);
   void sprayFoam(engine::Vec2 p);
@@ -167,8 +165,7 @@ class Play_View : public school::SchoolActivity {
   std::array<engine::ProgressTimer*, kPatches> patches_{};
   engine::ParticleSystem* gardeningSpray_ = nullptr;
   engine::Sprite* cutter_ = nullptr;
-  common::HeldTool cutterTool_;
-  common::LoopSound machineLoop_;
+  common::HeldTool cutterTool_, mowerTool_;  // the one cutter: dropped on the lawn, then mowing
   // ride close-up
   engine::Layer* ridePopUp_ = nullptr;
   engine::Sprite *grime_ = nullptr, *brokenHandle_ = nullptr, *newHandle_ = nullptr;
@@ -179,7 +176,7 @@ class Play_View : public school::SchoolActivity {
   engine::Sprite* brush_ = nullptr;
   std::array<engine::Sprite*, kScrews> newScrews_{}, damagedScrews_{};
   common::HeldTool sprayTool_, brushTool_;
-  common::RubStage foamRub_;  // the spray's foam over the ride
+  common::RubStage foamRub_, brushRub_;  // the spray's foam over the ride, the brush fading it
   // screws, weld, grime, oil
   std::array<engine::Node*, kScrews> screwPointers_{};
   std::array<engine::Sprite*, 2> screwdriver_{};  // the picture and its turn picture
@@ -191,6 +188,7 @@ class Play_View : public school::SchoolActivity {
   engine::Sprite* oilCan_ = nullptr;
   std::array<engine::Sprite*, 3> oilDrops_{};
   common::HeldTool screwdriverTool_, welderTool_, bucketTool_, oilCanTool_;
+  common::RubStage grimeRub_;
   // hit sprites
   engine::Sprite *welderHit_ = nullptr, *weldSpot_ = nullptr, *oilSpot_ = nullptr;
   engine::Sprite *bucketHit_ = nullptr, *sprayHit_ = nullptr, *screwdriverHit_ = nullptr;

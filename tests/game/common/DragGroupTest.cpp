@@ -180,6 +180,30 @@ TEST_F(LayerTest, APieceIsPlacedByItsHitBoxOnItsOwnPlace) {
   EXPECT_TRUE(pieces.closeIfAllPlaced());
 }
 
+// Toys carried by hit boxes to the first free slot: the first held toy whose hit box meets any slot
+// is placed there, by the slot met first, and the toys after it stay where they were this move.
+TEST_F(LayerTest, TheFirstToyWhoseHitBoxMeetsASlotIsPlacedAndTheRestWait) {
+  common::DragGroup toys;
+  auto* a = box({100, 100}, 200);
+  auto* b = box({100, 100}, 40);
+  toys.add(a, a->getPosition());
+  toys.add(b, b->getPosition());
+  engine::Node* hits[] = {box({0, 0}, 10), box({0, 0}, 10)};
+  engine::Node* slots[] = {box({600, 100}, 20), box({605, 100}, 20), box({400, 400}, 20)};
+  std::vector<std::pair<size_t, size_t>> placed;
+  auto onPlace = [&](size_t i, size_t slot) { placed.emplace_back(i, slot); };
+  toys.take(0);
+  toys.take(1);
+  EXPECT_FALSE(toys.followByHitToFirstSpot({500, 200}, hits, slots, onPlace));  // a's picture only
+  EXPECT_EQ(b->getPosition(), Vec2(500, 200));
+  EXPECT_EQ(hits[1]->getPosition(), Vec2(500, 200));
+  EXPECT_TRUE(toys.followByHitToFirstSpot({603, 100}, hits, slots, onPlace));
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}}));
+  EXPECT_EQ(b->getPosition(), Vec2(500, 200));  // the toy after it waits for the next move
+  EXPECT_TRUE(toys.followByHitToFirstSpot({400, 400}, hits, slots, onPlace));
+  EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 2}}));
+}
+
 // A thing carried as its copy from where it stands when picked (its panel has moved it since it
 // was added), its ghost shown; let go, the copy eases back there and hides, the thing shows as it
 // lands and the ghost hides. Another thing, carried itself, lands only on the target it may take.

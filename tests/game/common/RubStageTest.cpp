@@ -123,6 +123,30 @@ TEST_F(LayerTest, DeepenRaisesTheOpacityUpToTheCeiling) {
   EXPECT_TRUE(stage.takeWiped().empty());
 }
 
+// Each patch that gives way is handed on after its share is on the bar; a patch at its ceiling or
+// out of reach is not.
+TEST_F(LayerTest, EachPatchThatGivesWayIsHandedOnAfterItsShare) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* aim = box({100, 100}, 20);
+  std::vector<engine::Node*> stains = {box({100, 100}, 40), box({105, 100}, 40),
+                                       box({400, 400}, 40)};
+  stains[0]->setOpacity(0);
+  stains[1]->setOpacity(249);
+  common::HeldTool tool;
+  tool.bind({}, aim);
+  common::RubStage stage;
+  stage.bind({.kind = common::RubKind::Deepen, .bar = 1, .share = 2.0, .stepUp = 3, .ceiling = 250},
+             stains, bars.bar(1), &tool);
+  std::vector<std::pair<size_t, float>> handed;
+  stage.onGiveWay([&](size_t k) { handed.emplace_back(k, bars.bar(1)->getPercentage()); });
+  EXPECT_EQ(stage.rub(), 2);
+  EXPECT_EQ(stage.rub(), 1);  // the second is past its ceiling
+  using Handed = std::vector<std::pair<size_t, float>>;
+  EXPECT_EQ(handed, (Handed{{0, 2.0f}, {1, 4.0f}, {0, 6.0f}}));
+  EXPECT_EQ(stains[1]->getOpacity(), 252);
+}
+
 // A rub that the scene ends itself is spent only once no patch gives way any more, met or not.
 TEST_F(LayerTest, ARubIsSpentOnlyWhenNoPatchGivesWayAnyMore) {
   auto* head = box({100, 100}, 20);

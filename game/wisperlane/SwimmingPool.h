@@ -14,7 +14,8 @@
 // placed water pipe), 250 waiting; the pieces 251 before the purchase, 250 in the shop, 249 while a
 // fan of options is out. Within a group (the germs, the litter, the leaves, the options) each
 // thing still carries its own mark on its node, and a dropped germ or litter object, a caught
-// leaf, a poured spot and a full glue sprite a rotation other than 0.
+// leaf, a poured spot and a full glue sprite a rotation other than 0 (a glue's fill, its opacity, is
+// its rub's own quantity).
 #include <array>
 #include <functional>
 #include <span>
@@ -64,8 +65,10 @@ class SwimmingPool : public common::ActivityLayer {
   static constexpr int kCoinsToGive = 30;
   static constexpr int kGerms = 5, kLitter = 10, kLeaves = 7, kDusts = 3, kCracks = 2;
   static constexpr float kFirstToolAfter = 0.7f;
-  static constexpr int kGlueFull = 1000;  // a filled crack's glue tag
   // The brush's floor dust and the sponge's pool dirt: rubbed down a step a move, gone at the end.
+  // The glue over each crack: filled a step a move, full at 250 (it stays there).
+  static constexpr common::SpotRub kGlueRub{
+      .step = 2, .share = 0.4f, .raiseDoneAt = 250, .keepsDoneOpacity = true};
   static constexpr common::SpotRub kDustRub{
       .step = -2, .share = 0.266f, .lowerOpenAbove = 0, .lowerDoneAt = 5};
   static constexpr common::SpotRub kDirtRub{
@@ -273,6 +276,7 @@ class SwimmingPool : public common::ActivityLayer {
   void pourLiquid(engine::Vec2 point);
   void scrubPool(engine::Vec2 point);
   void glueCracks(engine::Vec2 point);
+  void crackGlued(int i);
   void catchLeaf(int i);
   void netFull();
   void dumpNet();

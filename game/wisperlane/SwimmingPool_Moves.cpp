@@ -32,8 +32,6 @@ constexpr Vec2 kBurst3At{393.6f, 484.96f};
 constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
 constexpr Vec2 kDustTrail{-60.0f, -90.0f};
 constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
-constexpr int kGlueStep = 2, kGlueFullAt = 250;
-constexpr float kGlueBarStep = 0.4f;
 
 engine::ActionPtr sound(const char* file) {
   return call([file] { common::playOnce(file); });
@@ -388,24 +386,24 @@ void P::glueCracks(Vec2 point) {
   n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
   bottle->setPosition(point);
-  for (int i = 1; i <= kCracks; ++i) {
-    engine::Sprite* glue = n_.glue[size_t(i)];
-    if (!common::meets(n_.dropMarker, n_.crack[size_t(i)]) || glue->getTag() == kGlueFull) continue;
-    scrubSoundId_.resume();
-    n_.crackArrow[size_t(i)]->setVisible(false);
-    glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    common::StageBars::add(n_.progress.bar(), kGlueBarStep);
-    if (glue->getOpacity() < kGlueFullAt) continue;
-    glue->setTag(kGlueFull);
-    glue->setRotation(1.0f);
-    scrubSoundId_.pause();
-    n_.crackArrow[size_t(i)]->setVisible(false);
-    ++cracksGlued_;
-    randomSound();
-    ParticleCallTools(3);
-    if (toolParticle_[3]) toolParticle_[3]->setPosition(n_.crackArrow[size_t(i)]->getPosition());
-    if (cracksGlued_ == kCracks) glueDone();
-  }
+  common::forEachRubbed(
+      common::rubSpotsMetThrough(n_.dropMarker, std::span(n_.glue).subspan(1),
+                                 std::span(n_.crack).subspan(1), kGlueRub, n_.progress.bar()),
+      [this](size_t i) {
+        scrubSoundId_.resume();
+        n_.crackArrow[i + 1]->setVisible(false);
+      },
+      [this](size_t i) { crackGlued(int(i) + 1); });
+}
+
+void P::crackGlued(int i) {
+  n_.glue[size_t(i)]->setRotation(1.0f);
+  scrubSoundId_.pause();
+  ++cracksGlued_;
+  randomSound();
+  ParticleCallTools(3);
+  if (toolParticle_[3]) toolParticle_[3]->setPosition(n_.crackArrow[size_t(i)]->getPosition());
+  if (cracksGlued_ == kCracks) glueDone();
 }
 
 void P::glueDone() {

@@ -385,7 +385,8 @@ void P::releaseGlue(Vec2) {
         n_.glueBottleUse->setVisible(false);
         n_.glueBottleThumb->setOpacity(Ready);
         for (int i = 1; i <= kCracks; ++i)
-          if (n_.glue[size_t(i)]->getRotation() == 0.0f) n_.crackArrow[size_t(i)]->setVisible(true);
+          if (common::spotOpen(n_.glue[size_t(i)], kGlueRub))
+            n_.crackArrow[size_t(i)]->setVisible(true);
       }));
 }
 

@@ -44,29 +44,28 @@ engine::ActionPtr swell(float seconds) {
 // ---- germs into the jar ----
 
 void P::dragGerm(Vec2 point) {
-  if (currentGerm_ < 1) return;
-  const int k = currentGerm_;
-  engine::Sprite* g = n_.germ[size_t(k)];
-  if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
+  if (germs_.held() < 0) return;
   hideHints();
-  g->setPosition(point);
-  if (common::meets(g, n_.dropMarker) && g->getTag() != kGermInJarTag) {
-    ++germsInJar_;
-    g->setTag(kGermInJarTag);
-    g->setRotation(1.0f);
-    g->setPosition(kGermInJarAt);
-    g->setOpacity(Done);
-    common::playOnce("bring2.mp3");
-    g->runAction(rotateTo(0.3f, 720.0f));
-    g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
-    for (engine::Node* part :
-         {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
-          static_cast<engine::Node*>(g)})
-      part->runAction(swell(0.4f));
-    runAction(common::delayed(0.7f, call([this] { sparkleAt(kGermSparkleAt); })));
-  }
+  germs_.follow(point, n_.dropMarker, [this](size_t i) { germInJar(i); });
+}
+
+void P::germInJar(size_t i) {
+  const int k = numberOf(germs_, i);
+  engine::Sprite* g = n_.germ[size_t(k)];
+  ++germsInJar_;
+  g->setRotation(1.0f);
+  g->setPosition(kGermInJarAt);
+  showMark(germs_, i);
+  common::playOnce("bring2.mp3");
+  g->runAction(rotateTo(0.3f, 720.0f));
+  g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+  for (engine::Node* part :
+       {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
+        static_cast<engine::Node*>(g)})
+    part->runAction(swell(0.4f));
+  runAction(common::delayed(0.7f, call([this] { sparkleAt(kGermSparkleAt); })));
   if (germsInJar_ != kGerms) return;
-  for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
+  for (int j = 1; j <= kLitter; ++j) n_.binObject[size_t(j)]->setOpacity(Loaded);
   runAction(common::delayed(1.6f, call([this] {
                               setMark(lid_, n_.jarLid, Done);
                               n_.tapHand.pointAt(kLidTapHint);
@@ -76,16 +75,18 @@ void P::dragGerm(Vec2 point) {
 // ---- litter into the object bin ----
 
 void P::dragLitter(Vec2 point) {
-  if (currentBinObject_ < 1) return;
-  engine::Sprite* o = n_.binObject[size_t(currentBinObject_)];
-  if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
+  if (litterItems_.held() < 0) return;
   hideOverlay();
-  o->setPosition(point + Vec2(0, kLitterAbove));
-  if (!common::meets(o, n_.dropMarker)) return;
+  litterItems_.follow(point + Vec2(0, kLitterAbove), n_.dropMarker,
+                      [this](size_t i) { litterInBin(i); });
+}
+
+void P::litterInBin(size_t i) {
+  engine::Sprite* o = n_.binObject[size_t(numberOf(litterItems_, i))];
   ++binObjectsIn_;
   o->setRotation(1.0f);
   o->setPosition(kLitterInBinAt);
-  o->setOpacity(Done);
+  showMark(litterItems_, i);
   common::playOnce("item_dust.mp3");
   o->runAction(rotateTo(0.3f, 720.0f));
   o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), hide(),

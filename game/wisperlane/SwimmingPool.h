@@ -265,6 +265,7 @@ class SwimmingPool : public common::ActivityLayer {
   static int numberOf(const common::DragGroup& group, size_t i) { return int(group.size() - i); }
   static int heldNumber(const common::DragGroup& group);  // 0: none held
   static void showMark(const common::DragGroup& group, size_t i);  // its opacity from its state
+  void dropped(const common::DragGroup& group, size_t i, engine::Vec2 at, const char* sound);
   void germInJar(size_t i);
   void litterInBin(size_t i);
   // the shop (SwimmingPool_Shop.cpp)

@@ -43,6 +43,17 @@ engine::ActionPtr swell(float seconds) {
 
 // ---- germs into the jar ----
 
+// A germ or litter object dropped at its container's mouth: turned by a degree (the dumps show
+// it), its mark and its sound, then its spin.
+void P::dropped(const common::DragGroup& group, size_t i, Vec2 at, const char* sound) {
+  engine::Node* thing = group[i].node;
+  thing->setRotation(1.0f);
+  thing->setPosition(at);
+  showMark(group, i);
+  common::playOnce(sound);
+  thing->runAction(rotateTo(0.3f, 720.0f));
+}
+
 void P::dragGerm(Vec2 point) {
   if (germs_.held() < 0) return;
   hideHints();
@@ -53,11 +64,7 @@ void P::germInJar(size_t i) {
   const int k = numberOf(germs_, i);
   engine::Sprite* g = n_.germ[size_t(k)];
   ++germsInJar_;
-  g->setRotation(1.0f);
-  g->setPosition(kGermInJarAt);
-  showMark(germs_, i);
-  common::playOnce("bring2.mp3");
-  g->runAction(rotateTo(0.3f, 720.0f));
+  dropped(germs_, i, kGermInJarAt, "bring2.mp3");
   g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
   for (engine::Node* part :
        {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
@@ -84,11 +91,7 @@ void P::dragLitter(Vec2 point) {
 void P::litterInBin(size_t i) {
   engine::Sprite* o = n_.binObject[size_t(numberOf(litterItems_, i))];
   ++binObjectsIn_;
-  o->setRotation(1.0f);
-  o->setPosition(kLitterInBinAt);
-  showMark(litterItems_, i);
-  common::playOnce("item_dust.mp3");
-  o->runAction(rotateTo(0.3f, 720.0f));
+  dropped(litterItems_, i, kLitterInBinAt, "item_dust.mp3");
   o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), hide(),
                         call([o] { o->setPosition(kFarAway); })));
   n_.objectBinFront->runAction(swell(0.3f));

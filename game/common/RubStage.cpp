@@ -225,17 +225,23 @@ bool spotOpen(const engine::Node* spot, const SpotRub& row) {
 
 SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* const> spots,
                        const SpotRub& row, engine::ProgressTimer* bar) {
+  return rubSpotsMetThrough(tester, spots, spots, row, bar);
+}
+
+SpotRubResult rubSpotsMetThrough(const engine::Node* tester, std::span<engine::Sprite* const> spots,
+                                 std::span<engine::Sprite* const> met, const SpotRub& row,
+                                 engine::ProgressTimer* bar) {
   SpotRubResult result;
   for (size_t i = 0; i < spots.size(); ++i) {
     engine::Sprite* spot = spots[i];
-    if (!spot || !meets(tester, spot) || !spotOpen(spot, row)) continue;
+    if (!spot || !meets(tester, met[i]) || !spotOpen(spot, row)) continue;
     const int opacity = std::clamp(spot->getOpacity() + row.step, 0, 255);
     spot->setOpacity(static_cast<uint8_t>(opacity));
     StageBars::add(bar, row.share);
     result.rubbed.push_back(i);
     const bool done = row.step > 0 ? opacity >= row.raiseDoneAt : opacity <= row.lowerDoneAt;
     if (!done) continue;
-    spot->setOpacity(row.step > 0 ? 255 : 0);
+    if (!row.keepsDoneOpacity) spot->setOpacity(row.step > 0 ? 255 : 0);
     result.done.push_back(i);
   }
   return result;

@@ -189,6 +189,7 @@ struct SpotRub {
   int raiseDoneAt = 245;
   int lowerOpenAbove = 10;
   int lowerDoneAt = 10;
+  bool keepsDoneOpacity = false;  // a finished spot keeps the opacity it reached (else 255 or 0)
 };
 struct SpotRubResult {
   std::vector<size_t> rubbed;  // the spots this move changed, in order
@@ -196,6 +197,10 @@ struct SpotRubResult {
 };
 SpotRubResult rubSpots(const engine::Node* tester, std::span<engine::Sprite* const> spots,
                        const SpotRub& row, engine::ProgressTimer* bar);
+// The same, each spot met through its own node (met[i]: the crack under a glue's fill).
+SpotRubResult rubSpotsMetThrough(const engine::Node* tester, std::span<engine::Sprite* const> spots,
+                                 std::span<engine::Sprite* const> met, const SpotRub& row,
+                                 engine::ProgressTimer* bar);
 // Whether a spot is still open to the row (the same test the rub makes).
 bool spotOpen(const engine::Node* spot, const SpotRub& row);
 // The spots a rub changed, in order, each handed to `rubbed` and, where the move finished it, to

@@ -94,8 +94,6 @@ bool P::init() {
   buildMarkers();
   runAction(common::delayed(kFirstToolAfter, call([this] { toolsComes(Jar); })));
   handRun();
-  currentGerm_ = 1;
-  currentBinObject_ = 1;
   touchRows_ = kTouchRows;
   cancelReleases_ = true;  // a cancelled touch lets go of what is held, as a lifted finger does
   listenToTouchesAndKeys();

@@ -12,15 +12,18 @@
 // holding its mark, written to its node's opacity as it changes, and the touches are rows over
 // those states: 255 ready, 254 held, 253 done, 252 the loaded net (and the pouring bottle, the
 // placed water pipe), 250 waiting; the pieces 251 before the purchase, 250 in the shop, 249 while a
-// fan of options is out. Within a group (the germs, the litter, the leaves, the options) each
-// thing still carries its own mark on its node, and a dropped germ or litter object, a caught
-// leaf, a poured spot and a full glue sprite a rotation other than 0.
+// fan of options is out. The germs and the litter are `common::DragGroup`s, each thing's opacity
+// written from its state there (a dropped one also turned by a degree). Within the other groups
+// (the leaves, the options) each thing still carries its own mark on its node, and a caught leaf,
+// a poured spot and a full glue sprite a rotation other than 0 (a glue's fill, its opacity, is its
+// rub's own quantity).
 #include <array>
 #include <functional>
 #include <span>
 #include <vector>
 
 #include "common/ActivityLayer.h"
+#include "common/DragGroup.h"
 #include "common/HintHand.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
@@ -64,13 +67,14 @@ class SwimmingPool : public common::ActivityLayer {
   static constexpr int kCoinsToGive = 30;
   static constexpr int kGerms = 5, kLitter = 10, kLeaves = 7, kDusts = 3, kCracks = 2;
   static constexpr float kFirstToolAfter = 0.7f;
-  static constexpr int kGlueFull = 1000;  // a filled crack's glue tag
   // The brush's floor dust and the sponge's pool dirt: rubbed down a step a move, gone at the end.
+  // The glue over each crack: filled a step a move, full at 250 (it stays there).
+  static constexpr common::SpotRub kGlueRub{
+      .step = 2, .share = 0.4f, .raiseDoneAt = 250, .keepsDoneOpacity = true};
   static constexpr common::SpotRub kDustRub{
       .step = -2, .share = 0.266f, .lowerOpenAbove = 0, .lowerDoneAt = 5};
   static constexpr common::SpotRub kDirtRub{
       .step = -1, .share = 0.4f, .lowerOpenAbove = 0, .lowerDoneAt = 4};
-  static constexpr int kGermInJarTag = 10;
 
   static constexpr engine::Vec2 kJarMouth{274.93f, 151.2f};
   static constexpr engine::Vec2 kBinMouth{275.83f, 144.0f};
@@ -198,8 +202,8 @@ class SwimmingPool : public common::ActivityLayer {
   Hand_Indication* handOverlay() const { return overlays_.hand; }
   const common::LoopSound& rubSound() const { return rubSoundId_; }
   const common::LoopSound& scrubSound() const { return scrubSoundId_; }
-  int currentGerm() const { return currentGerm_; }
-  int currentBinObject() const { return currentBinObject_; }
+  int currentGerm() const { return heldNumber(germs_); }
+  int currentBinObject() const { return heldNumber(litterItems_); }
   int leavesCaught() const { return leavesCaught_; }
   int leafBinCalls() const { return leafBinCalls_; }
   int dropsDone() const { return dropsDone_; }
@@ -254,7 +258,16 @@ class SwimmingPool : public common::ActivityLayer {
   void shopTaps(engine::Vec2 point);
   void pickWaterPipe(engine::Vec2 point);
   void drainEnds();
-  int highestReadyUnder(std::span<engine::Sprite* const> group, engine::Vec2 point) const;
+  // The germs and the litter are drag groups, added from the highest number down as they come
+  // into play, so that of two under the finger the higher-numbered is taken.
+  static void addFromHighest(common::DragGroup& group, std::span<engine::Sprite* const> things,
+                             std::span<const engine::Vec2> homes);
+  static int numberOf(const common::DragGroup& group, size_t i) { return int(group.size() - i); }
+  static int heldNumber(const common::DragGroup& group);  // 0: none held
+  static void showMark(const common::DragGroup& group, size_t i);  // its opacity from its state
+  void dropped(const common::DragGroup& group, size_t i, engine::Vec2 at, const char* sound);
+  void germInJar(size_t i);
+  void litterInBin(size_t i);
   // the shop (SwimmingPool_Shop.cpp)
   void openPiece(int p);
   void pickOption(int p, int k);
@@ -273,6 +286,7 @@ class SwimmingPool : public common::ActivityLayer {
   void pourLiquid(engine::Vec2 point);
   void scrubPool(engine::Vec2 point);
   void glueCracks(engine::Vec2 point);
+  void crackGlued(int i);
   void catchLeaf(int i);
   void netFull();
   void dumpNet();
@@ -295,7 +309,7 @@ class SwimmingPool : public common::ActivityLayer {
   void releaseSponge(engine::Vec2 point);
   void releaseGlue(engine::Vec2 point);
   void releaseWaterPipe(engine::Vec2 point);
-  void sendHome(engine::Sprite* thing, engine::Sprite* arrow, engine::Vec2 home);
+  void sendHome(const common::DragGroup& group, size_t i, engine::Sprite* arrow);
 
   wisperlane::Overlays overlays_;
   wisperlane::ToolTray tray_;
@@ -310,8 +324,7 @@ class SwimmingPool : public common::ActivityLayer {
       glue_ = Ready, pipe_ = Ready;
   int table_ = Locked;   // ready for its tap once the pool is refilled
   int pieces_ = Locked;  // the four pieces, choosable from the umbrella's payment
-  int currentGerm_ = 1;
-  int currentBinObject_ = 1;
+  common::DragGroup germs_, litterItems_;
   int praiseCounter_ = 0;
   std::array<engine::ParticleSystem*, 5> toolParticle_{};
   engine::ParticleSystem* burstParticle_ = nullptr;

@@ -32,8 +32,6 @@ constexpr Vec2 kBurst3At{393.6f, 484.96f};
 constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
 constexpr Vec2 kDustTrail{-60.0f, -90.0f};
 constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
-constexpr int kGlueStep = 2, kGlueFullAt = 250;
-constexpr float kGlueBarStep = 0.4f;
 
 engine::ActionPtr sound(const char* file) {
   return call([file] { common::playOnce(file); });
@@ -45,30 +43,36 @@ engine::ActionPtr swell(float seconds) {
 
 // ---- germs into the jar ----
 
+// A germ or litter object dropped at its container's mouth: turned by a degree (the dumps show
+// it), its mark and its sound, then its spin.
+void P::dropped(const common::DragGroup& group, size_t i, Vec2 at, const char* sound) {
+  engine::Node* thing = group[i].node;
+  thing->setRotation(1.0f);
+  thing->setPosition(at);
+  showMark(group, i);
+  common::playOnce(sound);
+  thing->runAction(rotateTo(0.3f, 720.0f));
+}
+
 void P::dragGerm(Vec2 point) {
-  if (currentGerm_ < 1) return;
-  const int k = currentGerm_;
-  engine::Sprite* g = n_.germ[size_t(k)];
-  if (g->getOpacity() != Held || g->getRotation() != 0.0f) return;
+  if (germs_.held() < 0) return;
   hideHints();
-  g->setPosition(point);
-  if (common::meets(g, n_.dropMarker) && g->getTag() != kGermInJarTag) {
-    ++germsInJar_;
-    g->setTag(kGermInJarTag);
-    g->setRotation(1.0f);
-    g->setPosition(kGermInJarAt);
-    g->setOpacity(Done);
-    common::playOnce("bring2.mp3");
-    g->runAction(rotateTo(0.3f, 720.0f));
-    g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
-    for (engine::Node* part :
-         {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
-          static_cast<engine::Node*>(g)})
-      part->runAction(swell(0.4f));
-    runAction(common::delayed(0.7f, call([this] { sparkleAt(kGermSparkleAt); })));
-  }
+  germs_.follow(point, n_.dropMarker, [this](size_t i) { germInJar(i); });
+}
+
+void P::germInJar(size_t i) {
+  const int k = numberOf(germs_, i);
+  engine::Sprite* g = n_.germ[size_t(k)];
+  ++germsInJar_;
+  dropped(germs_, i, kGermInJarAt, "bring2.mp3");
+  g->runAction(sequence(delay(0.2f), jumpTo(0.3f, kJarSpots[size_t(k - 1)], 60.0f, 1)));
+  for (engine::Node* part :
+       {static_cast<engine::Node*>(n_.jarBack), static_cast<engine::Node*>(n_.jarFront),
+        static_cast<engine::Node*>(g)})
+    part->runAction(swell(0.4f));
+  runAction(common::delayed(0.7f, call([this] { sparkleAt(kGermSparkleAt); })));
   if (germsInJar_ != kGerms) return;
-  for (int i = 1; i <= kLitter; ++i) n_.binObject[size_t(i)]->setOpacity(Loaded);
+  for (int j = 1; j <= kLitter; ++j) n_.binObject[size_t(j)]->setOpacity(Loaded);
   runAction(common::delayed(1.6f, call([this] {
                               setMark(lid_, n_.jarLid, Done);
                               n_.tapHand.pointAt(kLidTapHint);
@@ -78,18 +82,16 @@ void P::dragGerm(Vec2 point) {
 // ---- litter into the object bin ----
 
 void P::dragLitter(Vec2 point) {
-  if (currentBinObject_ < 1) return;
-  engine::Sprite* o = n_.binObject[size_t(currentBinObject_)];
-  if (o->getOpacity() != Held || o->getRotation() != 0.0f) return;
+  if (litterItems_.held() < 0) return;
   hideOverlay();
-  o->setPosition(point + Vec2(0, kLitterAbove));
-  if (!common::meets(o, n_.dropMarker)) return;
+  litterItems_.follow(point + Vec2(0, kLitterAbove), n_.dropMarker,
+                      [this](size_t i) { litterInBin(i); });
+}
+
+void P::litterInBin(size_t i) {
+  engine::Sprite* o = n_.binObject[size_t(numberOf(litterItems_, i))];
   ++binObjectsIn_;
-  o->setRotation(1.0f);
-  o->setPosition(kLitterInBinAt);
-  o->setOpacity(Done);
-  common::playOnce("item_dust.mp3");
-  o->runAction(rotateTo(0.3f, 720.0f));
+  dropped(litterItems_, i, kLitterInBinAt, "item_dust.mp3");
   o->runAction(sequence(delay(0.2f), jumpTo(0.3f, kLitterInBinAt, 30.0f, 1), hide(),
                         call([o] { o->setPosition(kFarAway); })));
   n_.objectBinFront->runAction(swell(0.3f));
@@ -388,24 +390,24 @@ void P::glueCracks(Vec2 point) {
   n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
   bottle->setPosition(point);
-  for (int i = 1; i <= kCracks; ++i) {
-    engine::Sprite* glue = n_.glue[size_t(i)];
-    if (!common::meets(n_.dropMarker, n_.crack[size_t(i)]) || glue->getTag() == kGlueFull) continue;
-    scrubSoundId_.resume();
-    n_.crackArrow[size_t(i)]->setVisible(false);
-    glue->setOpacity(uint8_t(glue->getOpacity() + kGlueStep));
-    common::StageBars::add(n_.progress.bar(), kGlueBarStep);
-    if (glue->getOpacity() < kGlueFullAt) continue;
-    glue->setTag(kGlueFull);
-    glue->setRotation(1.0f);
-    scrubSoundId_.pause();
-    n_.crackArrow[size_t(i)]->setVisible(false);
-    ++cracksGlued_;
-    randomSound();
-    ParticleCallTools(3);
-    if (toolParticle_[3]) toolParticle_[3]->setPosition(n_.crackArrow[size_t(i)]->getPosition());
-    if (cracksGlued_ == kCracks) glueDone();
-  }
+  common::forEachRubbed(
+      common::rubSpotsMetThrough(n_.dropMarker, std::span(n_.glue).subspan(1),
+                                 std::span(n_.crack).subspan(1), kGlueRub, n_.progress.bar()),
+      [this](size_t i) {
+        scrubSoundId_.resume();
+        n_.crackArrow[i + 1]->setVisible(false);
+      },
+      [this](size_t i) { crackGlued(int(i) + 1); });
+}
+
+void P::crackGlued(int i) {
+  n_.glue[size_t(i)]->setRotation(1.0f);
+  scrubSoundId_.pause();
+  ++cracksGlued_;
+  randomSound();
+  ParticleCallTools(3);
+  if (toolParticle_[3]) toolParticle_[3]->setPosition(n_.crackArrow[size_t(i)]->getPosition());
+  if (cracksGlued_ == kCracks) glueDone();
 }
 
 void P::glueDone() {

@@ -16,7 +16,6 @@ constexpr float kLidJump = 120.0f;
 constexpr Vec2 kJarBurstAt{566.08f, 366.0f};
 constexpr Vec2 kDrainBurstAt{528.23f, 363.6f};
 
-bool ready(const engine::Node* n) { return n->getOpacity() == P::Ready; }
 }  // namespace
 
 // ---- the jar ----
@@ -30,9 +29,10 @@ void P::openJar(Vec2 point) {
   n_.tapHand.conceal();
   lid->runAction(sequence(jumpTo(0.4f, kLidOpenAt, kLidJump, 1), call([this] {
                             handAction(GermsToJar);
+                            addFromHighest(germs_, n_.germ, kGermHomes);
                             for (int i = 1; i <= kGerms; ++i) {
                               n_.germArrow[size_t(i)]->setVisible(true);
-                              n_.germ[size_t(i)]->setOpacity(Ready);
+                              showMark(germs_, size_t(kGerms - i));
                               common::pulseForever(n_.germ[size_t(i)], 0.95f, 1.0f, 0.3f);
                             }
                           })));
@@ -57,34 +57,38 @@ void P::closeJar(Vec2 point) {
                              .goes = JarGoes, .comesAfter = 0.8f, .comes = ObjectBin})));
 }
 
-// Of a group's ready things under the finger (not yet in their container) the highest-numbered;
-// 0 for none. The group is numbered from 1.
-int P::highestReadyUnder(std::span<engine::Sprite* const> group, Vec2 point) const {
-  int picked = 0;
-  for (size_t i = 1; i < group.size(); ++i) {
-    engine::Sprite* s = group[i];
-    if (common::hits(s, point) && ready(s) && s->getRotation() == 0.0f) picked = int(i);
-  }
-  return picked;
+void P::addFromHighest(common::DragGroup& group, std::span<engine::Sprite* const> things,
+                       std::span<const Vec2> homes) {
+  for (size_t k = homes.size(); k >= 1; --k) group.add(things[k], homes[k - 1]);
+}
+
+int P::heldNumber(const common::DragGroup& group) {
+  const int i = group.held();
+  return i < 0 ? 0 : numberOf(group, size_t(i));
+}
+
+void P::showMark(const common::DragGroup& group, size_t i) {
+  static constexpr int kMarks[] = {Ready, Held, Done, Done};
+  group[i].node->setOpacity(uint8_t(kMarks[group[i].state]));
 }
 
 void P::pickGerm(Vec2 point) {
-  const int k = highestReadyUnder(n_.germ, point);
-  if (k == 0) return;
+  const int i = germs_.pickFirstAt(point);
+  if (i < 0) return;
+  const int k = heldNumber(germs_);
   common::playOnce("button_touch.mp3");
-  currentGerm_ = k;
-  n_.germ[size_t(k)]->setOpacity(Held);
+  showMark(germs_, size_t(i));
   n_.germ[size_t(k)]->stopAllActions();  // its pulse, or its way home after a release
   hideHints();
   n_.germArrow[size_t(k)]->setVisible(false);
 }
 
 void P::pickLitter(Vec2 point) {
-  const int k = highestReadyUnder(n_.binObject, point);
-  if (k == 0) return;
+  const int i = litterItems_.pickFirstAt(point);
+  if (i < 0) return;
+  const int k = heldNumber(litterItems_);
   common::playOnce("button_touch.mp3");
-  currentBinObject_ = k;
-  n_.binObject[size_t(k)]->setOpacity(Held);
+  showMark(litterItems_, size_t(i));
   n_.binObject[size_t(k)]->stopAllActions();
   hideHints();
   hideOverlay();

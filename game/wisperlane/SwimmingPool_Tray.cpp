@@ -105,9 +105,10 @@ void P::objectBinComes() {
   slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, kIn,
              [this] {
                litter_ = Ready;
+               addFromHighest(litterItems_, n_.binObject, kLitterHomes);
                for (int i = 1; i <= kLitter; ++i) {
                  n_.binObjectArrow[size_t(i)]->setVisible(true);
-                 n_.binObject[size_t(i)]->setOpacity(Ready);
+                 showMark(litterItems_, size_t(kLitter - i));
                  common::pulseForever(n_.binObject[size_t(i)], 0.95f, 1.0f, 0.3f);
                }
                handRun();
@@ -312,23 +313,24 @@ engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> 
 void P::stopReturn(engine::Node* n) { n->stopActionByTag(kReturnFlightTag); }
 
 void P::releaseGerm(Vec2) {
-  if (currentGerm_ >= 1) sendHome(n_.germ[size_t(currentGerm_)], n_.germArrow[size_t(currentGerm_)],
-                                  kGermHomes[size_t(currentGerm_ - 1)]);
+  germs_.releaseHeld([this](size_t i) {
+    sendHome(germs_, i, n_.germArrow[size_t(numberOf(germs_, i))]);
+  });
 }
 
 void P::releaseLitter(Vec2) {
-  if (currentBinObject_ >= 1)
-    sendHome(n_.binObject[size_t(currentBinObject_)], n_.binObjectArrow[size_t(currentBinObject_)],
-             kLitterHomes[size_t(currentBinObject_ - 1)]);
+  litterItems_.releaseHeld([this](size_t i) {
+    sendHome(litterItems_, i, n_.binObjectArrow[size_t(numberOf(litterItems_, i))]);
+  });
 }
 
 // A held germ or litter object not yet in its container flies home. The callback acts on the one
 // that came home (with its own arrow), not on whichever was picked since.
-void P::sendHome(engine::Sprite* thing, engine::Sprite* arrow, Vec2 home) {
-  if (thing->getOpacity() != Held || thing->getRotation() != 0.0f) return;
-  thing->setOpacity(Ready);
+void P::sendHome(const common::DragGroup& group, size_t i, engine::Sprite* arrow) {
+  engine::Node* thing = group[i].node;
+  showMark(group, i);
   thing->stopAllActions();
-  thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, home)), [thing, arrow] {
+  thing->runAction(returnFlight(easeBackInOut(moveTo(kObjectReturn, group[i].home)), [thing, arrow] {
     common::pulseForever(thing, 0.95f, 1.0f, 0.3f);
     arrow->setVisible(true);
   }));
@@ -385,7 +387,8 @@ void P::releaseGlue(Vec2) {
         n_.glueBottleUse->setVisible(false);
         n_.glueBottleThumb->setOpacity(Ready);
         for (int i = 1; i <= kCracks; ++i)
-          if (n_.glue[size_t(i)]->getRotation() == 0.0f) n_.crackArrow[size_t(i)]->setVisible(true);
+          if (common::spotOpen(n_.glue[size_t(i)], kGlueRub))
+            n_.crackArrow[size_t(i)]->setVisible(true);
       }));
 }
 

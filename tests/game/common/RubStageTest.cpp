@@ -478,6 +478,25 @@ TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
   EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
 }
 
+// Met through its own node: a spot far from the tester is rubbed when its node is met, and one
+// under the tester is not when its node is away; a spot that keeps its done opacity stays at its
+// end value and is rubbed no more.
+TEST_F(LayerTest, SpotRubMeetsEachSpotThroughItsOwnNodeAndMayKeepItsDoneOpacity) {
+  engine::Sprite* tester = box({100, 100}, 20);
+  engine::Sprite* met[] = {box({105, 100}, 20), box({400, 100}, 20)};
+  engine::Sprite* spots[] = {box({500, 500}, 20), box({100, 100}, 20)};  // far off, under the tester
+  spots[0]->setOpacity(248);
+  spots[1]->setOpacity(0);
+  const common::SpotRub fill{.step = 2, .share = 0.0f, .raiseDoneAt = 250, .keepsDoneOpacity = true};
+  auto first = common::rubSpotsMetThrough(tester, spots, met, fill, nullptr);
+  EXPECT_EQ(first.rubbed, (std::vector<size_t>{0}));
+  EXPECT_EQ(first.done, (std::vector<size_t>{0}));
+  EXPECT_EQ(spots[0]->getOpacity(), 250);
+  EXPECT_EQ(spots[1]->getOpacity(), 0);
+  EXPECT_FALSE(common::spotOpen(spots[0], fill));
+  EXPECT_TRUE(common::rubSpotsMetThrough(tester, spots, met, fill, nullptr).rubbed.empty());
+}
+
 // A finished spot is handed on right after its own rub, before the next spot's: a scene's sounds
 // then keep the order of a rub written spot by spot, also when one move rubs several spots.
 TEST(SpotRubOrderTest, AFinishedSpotIsHandedOnRightAfterItsRub) {

@@ -284,6 +284,33 @@ TEST_F(TollivanGardenTest, SameFrameWritesEndOnTheLaterValue) {
   EXPECT_EQ(view()->plantState(), G::BrokenPart1Waits);
 }
 
+// A roller let go over the pits stops its loop, then plays "return_tool.mp3"; its still picture
+// shows again at once and both glide home together, where it waits again.
+TEST_F(TollivanGardenTest, ALetGoRollerSwapsBackAndGlidesHomeBesideItsStillPicture) {
+  open();
+  garbage();
+  stones();
+  d.touchBegan(G::kRollerAt);
+  d.touchMoved(G::kPitAt[0] - G::kRollerTip);
+  d.clearEvents();
+  d.touchEnded(G::kPitAt[0] - G::kRollerTip);
+  EXPECT_EQ(view()->rollerState(), G::RollerWaits);
+  std::vector<std::string> sounds;
+  for (const engine::TraceEvent& e : d.events("sound")) sounds.push_back(e.text.substr(0, 4));
+  ASSERT_GE(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0], "stop");
+  EXPECT_NE(d.events("sound").at(1).text.find("return_tool.mp3"), std::string::npos);
+  std::vector<Node*> pictures = images("roller_1.png"), rolling = images("roller_2.png");
+  pictures.insert(pictures.end(), rolling.begin(), rolling.end());
+  auto shown = [&] {
+    return std::count_if(pictures.begin(), pictures.end(), [](Node* n) { return n->isVisible(); });
+  };
+  EXPECT_EQ(shown(), 1);
+  d.seconds(0.6f);
+  EXPECT_EQ(shown(), 1);
+  for (Node* n : pictures) EXPECT_TRUE(near(n->getPosition(), {903.21f, 277.2f}));
+}
+
 // A fork let go before its furrow's start ends its loop, so the go-home No's resume-all brings
 // back no forgotten loop.
 TEST_F(TollivanGardenTest, AForkReleasedBeforeTheStartStopsItsLoop) {

@@ -79,14 +79,17 @@ class DiskAudio {
     return toFrame > fromFrame && peak(s, fromFrame, toFrame) == 0;
   }
 
-  // A timeline: stretches of `seconds` of written sound, each followed by its `then` (if any). Closes
-  // the device and tells of each stretch, from a margin after its start, whether it was "heard"
-  // throughout, "silent", or "mixed".
+  // A timeline from now: stretches of `seconds` of written sound, each followed by its `then` (if
+  // any). Closes the device and tells of each stretch, from a margin after its start, whether it was
+  // "heard" throughout, "silent", or "mixed". The first stretch starts at what is written when the
+  // timeline begins, not at the file's start: what the device wrote while a loaded machine kept the
+  // test from asking for its sounds is no part of it.
   struct Stretch {
     double seconds;
     std::function<void()> then;
   };
   std::vector<std::string> listen(const std::vector<Stretch>& stretches) {
+    const size_t begun = framesWritten();
     std::vector<size_t> ends;
     for (const Stretch& stretch : stretches) {
       ends.push_back(waitFor(stretch.seconds));
@@ -94,7 +97,7 @@ class DiskAudio {
     }
     const std::vector<int16_t> samples = heard();
     std::vector<std::string> told;
-    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+    for (size_t i = 0, start = begun; i < ends.size(); start = ends[i++]) {
       told.push_back(soundsThroughout(samples, start + kMargin, ends[i]) ? "heard"
                      : silentFrom(samples, start + kMargin, ends[i])     ? "silent"
                                                                          : "mixed");

@@ -103,7 +103,7 @@ class bathroom_view : public common::TollivanFrame {
     ToysReturn = 31,
   };
   static constexpr int kLocked = 50;
-  // Opacity marks (the node dumps show them): a toy, fly, screw or puddle untouched; a toy held,
+  // Opacity marks (the node dumps show them; the state is kept elsewhere): a toy untouched, held,
   // placed, the last one marking all placed; a screw turned (out, or in).
   static constexpr int kUntouched = 255;
   static constexpr int kHeld = 254;
@@ -423,6 +423,8 @@ class bathroom_view : public common::TollivanFrame {
   common::RubStage patches_;
   common::RubStage pour_;
   common::RubStage rinse_;
+  // The flies sprayed, and the screws turned out and back in, each once (taken by the stage).
+  common::RubStage flies_, screws_out_, screws_in_;
   // The held tools, each over its area's state (the screwdriver and the oil can serve two stages).
   common::HeldTool mop_, spray_, screwdriver_, pipe_part_, oil_can_, tank_thumb_;
   common::HeldTool liquid_bottle_, sponge_, jug_, powder_, bubble_bowl_, shower_;

@@ -168,6 +168,8 @@ class bathroom_view : public common::TollivanFrame {
   int screws_refitted = 0;
   int liquid_drop_count = 0;
   int toys_back_count = 0;
+  bool puddles_rubbed = false;           // the mop has rubbed a puddle
+  std::array<bool, 3> drop_rubbed{};     // the sponge has rubbed each drop
   engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
   engine::Sprite* hintHand() const { return hint_hand; }
 
@@ -423,6 +425,7 @@ class bathroom_view : public common::TollivanFrame {
   common::RubStage patches_;
   common::RubStage pour_;
   common::RubStage rinse_;
+  common::RubStage green_grime_, yellow_grime_;
   // The flies sprayed, and the screws turned out and back in, each once (taken by the stage).
   common::RubStage flies_, screws_out_, screws_in_;
   // The held tools, each over its area's state (the screwdriver and the oil can serve two stages).

@@ -190,6 +190,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   common::LoopSound Rub_Sound_Id;
   std::array<int, kLeaves> Leaf_Raked{};
   std::array<int, kSeeds> Seed_Done{};
+  // Each flower's state (rooted, loose, carried, thrown, its hole filled), shown by its opacity.
+  std::array<int, kSpots> Flower_State{};
   bool Rub_Sound_On = false;
   float Plough_X = 0.0f;
   float Plough_Y = 0.0f;
@@ -275,6 +277,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   void markRootedFlowers(int);
   void markThrownFlowers(int);
   void hintALooseFlower(int step);
+  void markFlower(int k, int state);  // its state and its opacity
   void hintTheRow(int step);
   void hintThePlough(int step);
   void aimAtTheSpot(int step);

@@ -47,8 +47,8 @@ inline constexpr const char* kStarList = "brellan_color_star_particle_Saffronglo
 inline constexpr const char* kMonsterList = "brellan_Monster_Particle.plist";
 inline constexpr int kSparkleZ = 15;
 
-// A flower's opacity is its state (the node dumps show it): rooted, dug out and loose, carried to
-// the bin, thrown away, its heap shovelled back into its hole.
+// A flower's state, written to its opacity with it (the node dumps show it): rooted, dug out and
+// loose, carried to the bin, thrown away, its heap shovelled back into its hole.
 inline constexpr int kFlowerRooted = 255;
 inline constexpr int kFlowerLoose = 254;
 inline constexpr int kFlowerCarried = 253;

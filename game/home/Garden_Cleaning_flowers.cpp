@@ -20,9 +20,8 @@ constexpr ToolRow kRakeTool{.waits = Self::RakeWaits, .home = kRakeRest, .backSe
                             .pickOrder = PickOrder::ExtrasLoopClick, .backSound = nullptr,
                             .backBy = 2};
 
-bool allMarked(const std::array<engine::Sprite*, Self::kSpots>& flowers, int mark) {
-  return std::all_of(flowers.begin(), flowers.end(),
-                     [mark](engine::Sprite* f) { return f->getOpacity() == mark; });
+bool allAt(const std::array<int, Self::kSpots>& states, int state) {
+  return std::all_of(states.begin(), states.end(), [state](int s) { return s == state; });
 }
 
 }  // namespace
@@ -73,7 +72,12 @@ void Garden_Cleaning::waitForDigger(Vec2) {
 
 void Garden_Cleaning::showMarkers(int mark) {
   for (int k = 0; k < kSpots; ++k)
-    if (Flower[k]->getOpacity() == mark) Flower_Particle[k]->setVisible(true);
+    if (Flower_State[k] == mark) Flower_Particle[k]->setVisible(true);
+}
+
+void Garden_Cleaning::markFlower(int k, int state) {
+  Flower_State[k] = state;
+  Flower[k]->setOpacity(uint8_t(state));
 }
 
 void Garden_Cleaning::hideMarkers() {
@@ -82,13 +86,13 @@ void Garden_Cleaning::hideMarkers() {
 
 void Garden_Cleaning::digAtAFlower(Vec2) {
   for (int k = 0; k < kSpots; ++k)
-    if (meets(Flower[k], Hit_Sprite) && Flower[k]->getOpacity() == kFlowerRooted) return digAt(k);
+    if (meets(Flower[k], Hit_Sprite) && Flower_State[k] == kFlowerRooted) return digAt(k);
 }
 
 void Garden_Cleaning::digAt(int k) {
   hint_.hide();
   hideMarkers();
-  Flower[k]->setOpacity(kFlowerLoose);
+  markFlower(k, kFlowerLoose);
   step_ = Digging;
   Hole_Tool->setLocalZOrder(1);
   Flower[k]->setLocalZOrder(2);
@@ -118,7 +122,7 @@ void Garden_Cleaning::digAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.97f);
-  if (allMarked(Flower, kFlowerLoose)) allFlowersDug();
+  if (allAt(Flower_State, kFlowerLoose)) allFlowersDug();
 }
 
 // The last flower dug up: the digger leaves, and the stage ends as it goes.
@@ -152,7 +156,7 @@ void Garden_Cleaning::pickFlower(Vec2 p) {
   hint_.hide();
   step_ = FlowerHeld;
   Flower[k]->setTexture("flower_remove.png");
-  Flower[k]->setOpacity(kFlowerCarried);
+  markFlower(k, kFlowerCarried);
   playOnce(kPickSound);
 }
 
@@ -166,7 +170,7 @@ void Garden_Cleaning::dragFlower(Vec2 p) {
 void Garden_Cleaning::dropFlower(int k) {
   engine::Sprite* flower = Flower[k];
   hint_.hide();
-  flower->setOpacity(kFlowerThrown);
+  markFlower(k, kFlowerThrown);
   step_ = FlowerDropped;
   flower->setLocalZOrder(1);
   Dust_Bin_Front->setLocalZOrder(2);
@@ -197,7 +201,7 @@ void Garden_Cleaning::returnFlower(Vec2) {
   playLater(kBackSound, 0.2f);
   flowers_.releaseHeld([this](size_t k) {
     Flower[k]->setTexture("flower.png");
-    Flower[k]->setOpacity(kFlowerLoose);
+    markFlower(int(k), kFlowerLoose);
     Flower[k]->runAction(sequence(moveTo(0.4f, Flower_Particle[k]->getPosition()),
                                   thenCall(ENGINE_SEL(Self::Hand_Hint))));
   });
@@ -207,14 +211,14 @@ void Garden_Cleaning::returnFlower(Vec2) {
 
 void Garden_Cleaning::fillAtAHeap(Vec2) {
   for (int k = 0; k < kSpots; ++k)
-    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower[k]->getOpacity() == kFlowerThrown)
+    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower_State[k] == kFlowerThrown)
       return fillAt(k);
 }
 
 void Garden_Cleaning::fillAt(int k) {
   hint_.hide();
   hideMarkers();
-  Flower[k]->setOpacity(kFlowerHoleFilled);
+  markFlower(k, kFlowerHoleFilled);
   step_ = Filling;
   Hole_Tool->setLocalZOrder(1);
   Hole_Sand[k]->setLocalZOrder(2);
@@ -252,7 +256,7 @@ void Garden_Cleaning::fillAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.6f);
-  if (allMarked(Flower, kFlowerHoleFilled)) allHolesFilled();
+  if (allAt(Flower_State, kFlowerHoleFilled)) allHolesFilled();
 }
 
 // The last hole filled: the filler leaves with every sound stopped, then the stage ends.

@@ -195,6 +195,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   bool Rub_Sound_On = false;
   float Plough_X = 0.0f;
   float Plough_Y = 0.0f;
+  bool Pointer_Met = false;  // the plough has met the hint hand over its row (its opacity shows it)
 
   engine::Sprite* hintHand() const { return hint_.node(); }
 
@@ -277,6 +278,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   void markRootedFlowers(int);
   void markThrownFlowers(int);
   void hintALooseFlower(int step);
+  void meetPointer(bool met);  // the plough's meeting and the hand's opacity
   void markFlower(int k, int state);  // its state and its opacity
   void hintTheRow(int step);
   void hintThePlough(int step);

@@ -54,7 +54,7 @@ inline constexpr int kFlowerLoose = 254;
 inline constexpr int kFlowerCarried = 253;
 inline constexpr int kFlowerThrown = 252;
 inline constexpr int kFlowerHoleFilled = 251;
-// The hint hand over a row marks whether the plough has met it yet (a release before then starts
+// The hint hand over a row shows whether the plough has met it yet (a release before then starts
 // the row over).
 inline constexpr int kPointerUnmet = 255;
 // A leaf and a seed wait until the rake or the seed box has met them once.

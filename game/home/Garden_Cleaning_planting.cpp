@@ -43,7 +43,7 @@ void Garden_Cleaning::bindPlantingTools() {
     Rub_Sound_On = false;
     park(Hit_Sprite);
     Dust_Particle->setVisible(false);
-    if (hint_.node()->getOpacity() == kPointerUnmet) {
+    if (!Pointer_Met) {
       Plough_X = kRowStart.x;
       Plough_Y = kRowY[plough_.stage()];
     }
@@ -82,6 +82,11 @@ void Garden_Cleaning::bindPlantingTools() {
 
 // ---- ploughing ----
 
+void Garden_Cleaning::meetPointer(bool met) {
+  Pointer_Met = met;
+  hint_.node()->setOpacity(met ? kPointerMet : kPointerUnmet);
+}
+
 void Garden_Cleaning::dotLineHint(int row) {
   Farmer_Dot_Line->stopAllActions();
   Farmer_Dot_Line->setPosition(kGuideAt[row]);
@@ -98,7 +103,7 @@ void Garden_Cleaning::plough(Vec2 p) {
   Dust_Particle->setPosition(p + kPloughBlade);
   Dust_Particle->setVisible(true);
   if (meets(Hit_Sprite, pointer) && furrow->getPercentage() <= 99.0f) {
-    pointer->setOpacity(kPointerMet);
+    meetPointer(true);
     hint_.hide();
     Farmer_Dot_Line->stopAllActions();
     Farmer_Dot_Line->setScale(0.0f);
@@ -117,7 +122,7 @@ void Garden_Cleaning::rowDone(int row) {
   step_ = kRowDone[row];
   Dust_Particle->setVisible(false);
   Farming_Line[row]->setPercentage(100.0f);
-  hint_.node()->setOpacity(kPointerUnmet);
+  meetPointer(false);
   if (row < kPipes - 1) {
     Farming_Tool->runAction(moveTo(0.2f, kPloughRest));
     Tool_Sound_Id.pause();

@@ -11,6 +11,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/RubStage.h"
 #include "common/SchoolFrame.h"
 
 class Garden_Cleaning : public common::SchoolFrame {
@@ -188,7 +189,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   engine::ParticleSystem* Dust_Particle = nullptr;
   common::LoopSound Tool_Sound_Id;
   common::LoopSound Rub_Sound_Id;
-  std::array<int, kLeaves> Leaf_Raked{};
+  int Leaves_Raked = 0;
   std::array<int, kSeeds> Seed_Done{};
   // Each flower's state (rooted, loose, carried, thrown, its hole filled), shown by its opacity.
   std::array<int, kSpots> Flower_State{};
@@ -253,6 +254,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void letGo(float soundDelay);
   // The flowers carried to the bin: all are loose by then (waiting), held, placed in the bin.
   common::DragGroup flowers_;
+  // The leaves the rake's teeth gather, each once.
+  common::RubStage leaves_;
 
   // ---- what each step brings in ----
   void bringSaw();

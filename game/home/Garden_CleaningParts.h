@@ -57,8 +57,7 @@ inline constexpr int kFlowerHoleFilled = 251;
 // The hint hand over a row shows whether the plough has met it yet (a release before then starts
 // the row over).
 inline constexpr int kPointerUnmet = 255;
-// A leaf and a seed wait until the rake or the seed box has met them once.
-inline constexpr int kLeafWaits = 0, kLeafRaked = 1;
+// A seed waits until the seed box has met it once.
 inline constexpr int kSeedWaits = 0, kSeedSown = 1;
 // A leaf on the rake shows once the rake has taken it.
 inline constexpr int kRakeLeafHidden = 0, kRakeLeafShown = 255;

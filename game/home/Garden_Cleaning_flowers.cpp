@@ -51,6 +51,7 @@ void Garden_Cleaning::bindFlowerTools() {
   });
 
   bindTool(rake_, kRakeTool, Leaf_Tool);
+  leaves_.bind({}, {Leaf.begin(), Leaf.end()}, nullptr, &rake_);
   rake_.onPick([this] {
     Hit_Sprite->setScale(1.0f);
     Tool_Sound_Id.start("brellan_p6_leaf_shake1.mp3", true);
@@ -279,20 +280,17 @@ void Garden_Cleaning::allHolesFilled() {
 void Garden_Cleaning::rake(Vec2 p) {
   hint_.hide();
   Leaf_Tool_Front->setPosition(p);
-  for (int k = 0; k < kLeaves; ++k) {
-    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != kLeafWaits) continue;
+  Leaves_Raked += leaves_.takeEach([this](size_t k) {
     if (!Rub_Sound_On) {
       Rub_Sound_On = true;
       Tool_Sound_Id.resume();
     }
     hint_.hide();
-    Leaf_Raked[k] = kLeafRaked;
     Rake_Leaf[k]->setOpacity(kRakeLeafShown);
     Leaf[k]->setVisible(false);
     park(Leaf[k]);
-  }
-  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == kLeafRaked; }))
-    allLeavesRaked();
+  });
+  if (Leaves_Raked == kLeaves) allLeavesRaked();
 }
 
 void Garden_Cleaning::allLeavesRaked() {

@@ -190,7 +190,6 @@ class Garden_Cleaning : public common::SchoolFrame {
   common::LoopSound Tool_Sound_Id;
   common::LoopSound Rub_Sound_Id;
   int Leaves_Raked = 0;
-  std::array<int, kSeeds> Seed_Done{};
   // Each flower's state (rooted, loose, carried, thrown, its hole filled), shown by its opacity.
   std::array<int, kSpots> Flower_State{};
   bool Rub_Sound_On = false;
@@ -256,6 +255,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   common::DragGroup flowers_;
   // The leaves the rake's teeth gather, each once.
   common::RubStage leaves_;
+  common::RubStage seeds_;  // the seeds the box's spout sows, each once
 
   // ---- what each step brings in ----
   void bringSaw();

@@ -57,8 +57,6 @@ inline constexpr int kFlowerHoleFilled = 251;
 // The hint hand over a row shows whether the plough has met it yet (a release before then starts
 // the row over).
 inline constexpr int kPointerUnmet = 255;
-// A seed waits until the seed box has met it once.
-inline constexpr int kSeedWaits = 0, kSeedSown = 1;
 // A leaf on the rake shows once the rake has taken it.
 inline constexpr int kRakeLeafHidden = 0, kRakeLeafShown = 255;
 inline constexpr int kPointerMet = 254;

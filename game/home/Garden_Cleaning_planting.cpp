@@ -51,6 +51,7 @@ void Garden_Cleaning::bindPlantingTools() {
   });
 
   bindTool(seedBox_, kSeedBoxTool, Seed_Box);
+  seeds_.bind({.share = 4.7619}, {Seed_Sprite.begin(), Seed_Sprite.end()}, Progress_Bar, &seedBox_);
   seedBox_.onPick([this] {
     Rub_Sound_Id.start("brellan_pour_seeds.mp3", true);
   });
@@ -143,7 +144,7 @@ void Garden_Cleaning::rowDone(int row) {
 // ---- sowing ----
 
 // The seed box follows the finger (the tool does, with its spout), tipped; each seed the spout
-// meets fades in and fills the bar.
+// meets fades in and fills the bar (from empty: only the last seed fills it).
 void Garden_Cleaning::pourSeeds(Vec2) {
   Hit_Sprite->setScale(1.0f, 1.4f);
   Seed_Box->setRotation(-75.0f);
@@ -152,15 +153,10 @@ void Garden_Cleaning::pourSeeds(Vec2) {
     Rub_Sound_On = true;
     Rub_Sound_Id.resume();
   }
-  for (int i = 0; i < kSeeds; ++i) {
-    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != kSeedWaits ||
-        Progress_Bar->getPercentage() > 99.0f)
-      continue;
+  seeds_.takeEach([this](size_t i) {
     hint_.hide();
-    Seed_Done[i] = kSeedSown;
     Seed_Sprite[i]->runAction(fadeIn(0.5f));
-    common::StageBars::add(Progress_Bar, 4.7619);
-  }
+  });
   if (Progress_Bar->getPercentage() >= 99.0f) allSown();
 }
 

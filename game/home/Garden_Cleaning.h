@@ -254,6 +254,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   // The flowers carried to the bin: all are loose by then (waiting), held, placed in the bin.
   common::DragGroup flowers_;
   // The leaves the rake's teeth gather, each once.
+  common::RubStage sawing_;  // the saw along the dotted line, filling the bar
   common::RubStage leaves_;
   common::RubStage seeds_;  // the seeds the box's spout sows, each once
 

@@ -44,6 +44,7 @@ constexpr ToolRow kSmootherTool{.waits = Self::SmootherWaits, .home = kShovelOnG
 
 void Garden_Cleaning::bindTreeTools() {
   bindTool(saw_, kSawTool, Saw, Saw_Panel);
+  sawing_.bind({.kind = common::RubKind::Count, .share = 0.4}, {Dot_Line}, Progress_Bar, Saw, nullptr);
   saw_.onPick([this] {
     Dot_Line->setVisible(true);
     Tool_Sound_Id.start("brellan_hand-saw-2.mp3", true);
@@ -98,13 +99,12 @@ void Garden_Cleaning::bringSaw() {
 // dotted line.
 void Garden_Cleaning::saw(Vec2 p) {
   Wood_Particle->setPosition(p + Vec2(101, 21));
-  if (!meets(Saw, Dot_Line)) {
+  if (sawing_.rub() == 0) {
     Wood_Particle->setVisible(false);
     Tool_Sound_Id.pause();
     return;
   }
   Wood_Particle->setVisible(true);
-  common::StageBars::add(Progress_Bar, 0.4);
   Tool_Sound_Id.resume();
   hint_.hide();
   hint_.node()->setPosition({563.38031f, 361.200317f});

@@ -255,6 +255,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   common::DragGroup flowers_;
   // The leaves the rake's teeth gather, each once.
   common::RubStage sawing_;  // the saw along the dotted line, filling the bar
+  common::RubStage smoothing_;  // the smoother over the poured sand, filling the bar
   common::RubStage leaves_;
   common::RubStage seeds_;  // the seeds the box's spout sows, each once
 

@@ -78,6 +78,8 @@ void Garden_Cleaning::bindTreeTools() {
   shovel_.onRelease([this] { letGo(0.2f); });
 
   bindTool(smoother_, kSmootherTool, Hole_Tool);
+  smoothing_.bind({.kind = common::RubKind::Count, .share = 0.2}, {Sand_Pour}, Progress_Bar,
+                  Hit_Sprite, nullptr);
   smoother_.onPick([this] { Tool_Sound_Id.start("brellan_tools_move_sound.mp3", true); });
   smoother_.onRelease([this] { letGo(0.2f); });
 }
@@ -224,10 +226,9 @@ int Garden_Cleaning::loadTipped(int step) { return indexIn(kLoadTipped, step); }
 // ---- flattening ----
 
 void Garden_Cleaning::smoothSand(Vec2) {
-  if (meets(Hit_Sprite, Sand_Pour) && Progress_Bar->getPercentage() <= 99.0f) {
+  if (smoothing_.rub() > 0) {
     hint_.hide();
     Tool_Sound_Id.resume();
-    common::StageBars::add(Progress_Bar, 0.2);
     const float percent = Progress_Bar->getPercentage();
     if (percent >= 49.0f && percent <= 51.0f) Sand_Pour->setTexture("sand_tool_01.png");
   } else {

@@ -428,6 +428,7 @@ class bathroom_view : public common::TollivanFrame {
   common::RubStage green_grime_, yellow_grime_;
   // The flies sprayed, and the screws turned out and back in, each once (taken by the stage).
   common::RubStage flies_, screws_out_, screws_in_;
+  common::RubStage drops_poured_;  // the liquid's drops, each poured once where the bottle meets it
   // The held tools, each over its area's state (the screwdriver and the oil can serve two stages).
   common::HeldTool mop_, spray_, screwdriver_, pipe_part_, oil_can_, tank_thumb_;
   common::HeldTool liquid_bottle_, sponge_, jug_, powder_, bubble_bowl_, shower_;

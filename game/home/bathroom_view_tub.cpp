@@ -124,10 +124,11 @@ void bathroom_view::buildBathMaking() {
 // pouring bowl and the shower carried themselves; each put back with the hint of its stage.
 void bathroom_view::bindTubTools() {
   liquid_bottle_.bind(bathTool(BottleWaits, kToolRest), liquid_bottle, liquid_thumb);
+  drops_poured_.bind({}, {liquid_drops.begin(), liquid_drops.end()}, nullptr, &liquid_bottle_);
   liquid_bottle_.onPick([this] {
     hint_.hide();
     for (int i = 0; i < 3; ++i)
-      if (!liquid_drops[i]->isVisible()) dirt_rings[i]->setVisible(true);
+      if (!drops_poured_.taken(size_t(i))) dirt_rings[i]->setVisible(true);
   });
   liquid_bottle_.onRelease([this] {
     common::HintRow cue = common::bobRow({88, 224}, 0.0f);
@@ -330,8 +331,7 @@ void bathroom_view::pickTrayToy(Vec2 p) {
 // ---- touch-moved, after the held tool's carry ----
 
 void bathroom_view::placeDrops(Vec2) {
-  for (int i = 0; i < 3; ++i)
-    if (meets(liquid_bottle, liquid_drops[i]) && !liquid_drops[i]->isVisible()) placeDrop(i);
+  drops_poured_.takeEach([this](size_t drop) { placeDrop(int(drop)); });
   if (liquid_drop_count == 3) endLiquid();
 }
 

@@ -7,7 +7,8 @@
 //
 // The three areas keep a state each (floor_state, toilet_state, tub_state; 50 is locked), and each
 // area is opened by a delayed callback of the one before. Every touch row is over one area's state;
-// the tools are common::HeldTools over it, the toys' two drags common::DragGroups.
+// the tools are common::HeldTools over it, the toys' two drags common::DragGroups, and the rubs and
+// what a tool meets once (a fly, a screw, a drop) common::RubStages.
 #include <array>
 #include <initializer_list>
 #include <string>

@@ -322,6 +322,7 @@ void Garden_Cleaning::buildGround() {
   Garden_Wall = addSprite(this, "garden_wall.png", kScreenCentre);
   for (int k = 0; k < kSpots; ++k)
     Hole[k] = addSprite(this, "hole.png", kHoleAt[k], 0, {0.5f, 0.5f}, false);
+  Flower_State.fill(kFlowerRooted);
   for (int k = 0; k < kSpots; ++k)
     flowers_.add(Flower[k] = addSprite(this, "flower.png", kFlowerAt[k]), kFlowerAt[k]);
   for (int k = 0; k < kSpots; ++k) {
@@ -540,11 +541,10 @@ void Garden_Cleaning::markThrownFlowers(int) {
 // The hand sweeps from the first loose flower to the bin, and the flowers may be taken.
 void Garden_Cleaning::hintALooseFlower(int step) {
   hint_.node()->setRotation(-180.0f);
-  auto loose = std::find_if(Flower.begin(), Flower.end(),
-                            [](engine::Sprite* f) { return f->getOpacity() == kFlowerLoose; });
-  if (loose == Flower.end()) return;
+  auto loose = std::find(Flower_State.begin(), Flower_State.end(), kFlowerLoose);
+  if (loose == Flower_State.end()) return;
   step_ = FlowerWaits;
-  const Vec2 from = (*loose)->getPosition() + Vec2(-12, 118);
+  const Vec2 from = Flower[size_t(loose - Flower_State.begin())]->getPosition() + Vec2(-12, 118);
   hint_.show({step, Sweep, from, {680, 225}, kSweep});
 }
 

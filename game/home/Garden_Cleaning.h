@@ -11,6 +11,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/RubStage.h"
 #include "common/SchoolFrame.h"
 
 class Garden_Cleaning : public common::SchoolFrame {
@@ -188,11 +189,13 @@ class Garden_Cleaning : public common::SchoolFrame {
   engine::ParticleSystem* Dust_Particle = nullptr;
   common::LoopSound Tool_Sound_Id;
   common::LoopSound Rub_Sound_Id;
-  std::array<int, kLeaves> Leaf_Raked{};
-  std::array<int, kSeeds> Seed_Done{};
+  int Leaves_Raked = 0;
+  // Each flower's state (rooted, loose, carried, thrown, its hole filled), shown by its opacity.
+  std::array<int, kSpots> Flower_State{};
   bool Rub_Sound_On = false;
   float Plough_X = 0.0f;
   float Plough_Y = 0.0f;
+  bool Pointer_Met = false;  // the plough has met the hint hand over its row (its opacity shows it)
 
   engine::Sprite* hintHand() const { return hint_.node(); }
 
@@ -250,6 +253,11 @@ class Garden_Cleaning : public common::SchoolFrame {
   void letGo(float soundDelay);
   // The flowers carried to the bin: all are loose by then (waiting), held, placed in the bin.
   common::DragGroup flowers_;
+  // The leaves the rake's teeth gather, each once.
+  common::RubStage sawing_;  // the saw along the dotted line, filling the bar
+  common::RubStage smoothing_;  // the smoother over the poured sand, filling the bar
+  common::RubStage leaves_;
+  common::RubStage seeds_;  // the seeds the box's spout sows, each once
 
   // ---- what each step brings in ----
   void bringSaw();
@@ -275,6 +283,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void markRootedFlowers(int);
   void markThrownFlowers(int);
   void hintALooseFlower(int step);
+  void meetPointer(bool met);  // the plough's meeting and the hand's opacity
+  void markFlower(int k, int state);  // its state and its opacity
   void hintTheRow(int step);
   void hintThePlough(int step);
   void aimAtTheSpot(int step);

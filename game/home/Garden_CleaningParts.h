@@ -47,19 +47,16 @@ inline constexpr const char* kStarList = "brellan_color_star_particle_Saffronglo
 inline constexpr const char* kMonsterList = "brellan_Monster_Particle.plist";
 inline constexpr int kSparkleZ = 15;
 
-// A flower's opacity is its state (the node dumps show it): rooted, dug out and loose, carried to
-// the bin, thrown away, its heap shovelled back into its hole.
+// A flower's state, written to its opacity with it (the node dumps show it): rooted, dug out and
+// loose, carried to the bin, thrown away, its heap shovelled back into its hole.
 inline constexpr int kFlowerRooted = 255;
 inline constexpr int kFlowerLoose = 254;
 inline constexpr int kFlowerCarried = 253;
 inline constexpr int kFlowerThrown = 252;
 inline constexpr int kFlowerHoleFilled = 251;
-// The hint hand over a row marks whether the plough has met it yet (a release before then starts
+// The hint hand over a row shows whether the plough has met it yet (a release before then starts
 // the row over).
 inline constexpr int kPointerUnmet = 255;
-// A leaf and a seed wait until the rake or the seed box has met them once.
-inline constexpr int kLeafWaits = 0, kLeafRaked = 1;
-inline constexpr int kSeedWaits = 0, kSeedSown = 1;
 // A leaf on the rake shows once the rake has taken it.
 inline constexpr int kRakeLeafHidden = 0, kRakeLeafShown = 255;
 inline constexpr int kPointerMet = 254;

@@ -20,9 +20,8 @@ constexpr ToolRow kRakeTool{.waits = Self::RakeWaits, .home = kRakeRest, .backSe
                             .pickOrder = PickOrder::ExtrasLoopClick, .backSound = nullptr,
                             .backBy = 2};
 
-bool allMarked(const std::array<engine::Sprite*, Self::kSpots>& flowers, int mark) {
-  return std::all_of(flowers.begin(), flowers.end(),
-                     [mark](engine::Sprite* f) { return f->getOpacity() == mark; });
+bool allAt(const std::array<int, Self::kSpots>& states, int state) {
+  return std::all_of(states.begin(), states.end(), [state](int s) { return s == state; });
 }
 
 }  // namespace
@@ -52,6 +51,7 @@ void Garden_Cleaning::bindFlowerTools() {
   });
 
   bindTool(rake_, kRakeTool, Leaf_Tool);
+  leaves_.bind({}, {Leaf.begin(), Leaf.end()}, nullptr, &rake_);
   rake_.onPick([this] {
     Hit_Sprite->setScale(1.0f);
     Tool_Sound_Id.start("brellan_p6_leaf_shake1.mp3", true);
@@ -73,7 +73,12 @@ void Garden_Cleaning::waitForDigger(Vec2) {
 
 void Garden_Cleaning::showMarkers(int mark) {
   for (int k = 0; k < kSpots; ++k)
-    if (Flower[k]->getOpacity() == mark) Flower_Particle[k]->setVisible(true);
+    if (Flower_State[k] == mark) Flower_Particle[k]->setVisible(true);
+}
+
+void Garden_Cleaning::markFlower(int k, int state) {
+  Flower_State[k] = state;
+  Flower[k]->setOpacity(uint8_t(state));
 }
 
 void Garden_Cleaning::hideMarkers() {
@@ -82,13 +87,13 @@ void Garden_Cleaning::hideMarkers() {
 
 void Garden_Cleaning::digAtAFlower(Vec2) {
   for (int k = 0; k < kSpots; ++k)
-    if (meets(Flower[k], Hit_Sprite) && Flower[k]->getOpacity() == kFlowerRooted) return digAt(k);
+    if (meets(Flower[k], Hit_Sprite) && Flower_State[k] == kFlowerRooted) return digAt(k);
 }
 
 void Garden_Cleaning::digAt(int k) {
   hint_.hide();
   hideMarkers();
-  Flower[k]->setOpacity(kFlowerLoose);
+  markFlower(k, kFlowerLoose);
   step_ = Digging;
   Hole_Tool->setLocalZOrder(1);
   Flower[k]->setLocalZOrder(2);
@@ -118,7 +123,7 @@ void Garden_Cleaning::digAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.97f);
-  if (allMarked(Flower, kFlowerLoose)) allFlowersDug();
+  if (allAt(Flower_State, kFlowerLoose)) allFlowersDug();
 }
 
 // The last flower dug up: the digger leaves, and the stage ends as it goes.
@@ -152,7 +157,7 @@ void Garden_Cleaning::pickFlower(Vec2 p) {
   hint_.hide();
   step_ = FlowerHeld;
   Flower[k]->setTexture("flower_remove.png");
-  Flower[k]->setOpacity(kFlowerCarried);
+  markFlower(k, kFlowerCarried);
   playOnce(kPickSound);
 }
 
@@ -166,7 +171,7 @@ void Garden_Cleaning::dragFlower(Vec2 p) {
 void Garden_Cleaning::dropFlower(int k) {
   engine::Sprite* flower = Flower[k];
   hint_.hide();
-  flower->setOpacity(kFlowerThrown);
+  markFlower(k, kFlowerThrown);
   step_ = FlowerDropped;
   flower->setLocalZOrder(1);
   Dust_Bin_Front->setLocalZOrder(2);
@@ -197,7 +202,7 @@ void Garden_Cleaning::returnFlower(Vec2) {
   playLater(kBackSound, 0.2f);
   flowers_.releaseHeld([this](size_t k) {
     Flower[k]->setTexture("flower.png");
-    Flower[k]->setOpacity(kFlowerLoose);
+    markFlower(int(k), kFlowerLoose);
     Flower[k]->runAction(sequence(moveTo(0.4f, Flower_Particle[k]->getPosition()),
                                   thenCall(ENGINE_SEL(Self::Hand_Hint))));
   });
@@ -207,14 +212,14 @@ void Garden_Cleaning::returnFlower(Vec2) {
 
 void Garden_Cleaning::fillAtAHeap(Vec2) {
   for (int k = 0; k < kSpots; ++k)
-    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower[k]->getOpacity() == kFlowerThrown)
+    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower_State[k] == kFlowerThrown)
       return fillAt(k);
 }
 
 void Garden_Cleaning::fillAt(int k) {
   hint_.hide();
   hideMarkers();
-  Flower[k]->setOpacity(kFlowerHoleFilled);
+  markFlower(k, kFlowerHoleFilled);
   step_ = Filling;
   Hole_Tool->setLocalZOrder(1);
   Hole_Sand[k]->setLocalZOrder(2);
@@ -252,7 +257,7 @@ void Garden_Cleaning::fillAt(int k) {
                       Expression_Sound(0);
                     })));
   scheduleOnce(ENGINE_SEL(Self::Hand_Hint), 2.6f);
-  if (allMarked(Flower, kFlowerHoleFilled)) allHolesFilled();
+  if (allAt(Flower_State, kFlowerHoleFilled)) allHolesFilled();
 }
 
 // The last hole filled: the filler leaves with every sound stopped, then the stage ends.
@@ -275,20 +280,17 @@ void Garden_Cleaning::allHolesFilled() {
 void Garden_Cleaning::rake(Vec2 p) {
   hint_.hide();
   Leaf_Tool_Front->setPosition(p);
-  for (int k = 0; k < kLeaves; ++k) {
-    if (!meets(Hit_Sprite, Leaf[k]) || Leaf_Raked[k] != kLeafWaits) continue;
+  Leaves_Raked += leaves_.takeEach([this](size_t k) {
     if (!Rub_Sound_On) {
       Rub_Sound_On = true;
       Tool_Sound_Id.resume();
     }
     hint_.hide();
-    Leaf_Raked[k] = kLeafRaked;
     Rake_Leaf[k]->setOpacity(kRakeLeafShown);
     Leaf[k]->setVisible(false);
     park(Leaf[k]);
-  }
-  if (std::all_of(Leaf_Raked.begin(), Leaf_Raked.end(), [](int raked) { return raked == kLeafRaked; }))
-    allLeavesRaked();
+  });
+  if (Leaves_Raked == kLeaves) allLeavesRaked();
 }
 
 void Garden_Cleaning::allLeavesRaked() {

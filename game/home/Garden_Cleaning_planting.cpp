@@ -43,7 +43,7 @@ void Garden_Cleaning::bindPlantingTools() {
     Rub_Sound_On = false;
     park(Hit_Sprite);
     Dust_Particle->setVisible(false);
-    if (hint_.node()->getOpacity() == kPointerUnmet) {
+    if (!Pointer_Met) {
       Plough_X = kRowStart.x;
       Plough_Y = kRowY[plough_.stage()];
     }
@@ -51,6 +51,7 @@ void Garden_Cleaning::bindPlantingTools() {
   });
 
   bindTool(seedBox_, kSeedBoxTool, Seed_Box);
+  seeds_.bind({.share = 4.7619}, {Seed_Sprite.begin(), Seed_Sprite.end()}, Progress_Bar, &seedBox_);
   seedBox_.onPick([this] {
     Rub_Sound_Id.start("brellan_pour_seeds.mp3", true);
   });
@@ -82,6 +83,11 @@ void Garden_Cleaning::bindPlantingTools() {
 
 // ---- ploughing ----
 
+void Garden_Cleaning::meetPointer(bool met) {
+  Pointer_Met = met;
+  hint_.node()->setOpacity(met ? kPointerMet : kPointerUnmet);
+}
+
 void Garden_Cleaning::dotLineHint(int row) {
   Farmer_Dot_Line->stopAllActions();
   Farmer_Dot_Line->setPosition(kGuideAt[row]);
@@ -98,7 +104,7 @@ void Garden_Cleaning::plough(Vec2 p) {
   Dust_Particle->setPosition(p + kPloughBlade);
   Dust_Particle->setVisible(true);
   if (meets(Hit_Sprite, pointer) && furrow->getPercentage() <= 99.0f) {
-    pointer->setOpacity(kPointerMet);
+    meetPointer(true);
     hint_.hide();
     Farmer_Dot_Line->stopAllActions();
     Farmer_Dot_Line->setScale(0.0f);
@@ -117,7 +123,7 @@ void Garden_Cleaning::rowDone(int row) {
   step_ = kRowDone[row];
   Dust_Particle->setVisible(false);
   Farming_Line[row]->setPercentage(100.0f);
-  hint_.node()->setOpacity(kPointerUnmet);
+  meetPointer(false);
   if (row < kPipes - 1) {
     Farming_Tool->runAction(moveTo(0.2f, kPloughRest));
     Tool_Sound_Id.pause();
@@ -138,7 +144,7 @@ void Garden_Cleaning::rowDone(int row) {
 // ---- sowing ----
 
 // The seed box follows the finger (the tool does, with its spout), tipped; each seed the spout
-// meets fades in and fills the bar.
+// meets fades in and fills the bar (from empty: only the last seed fills it).
 void Garden_Cleaning::pourSeeds(Vec2) {
   Hit_Sprite->setScale(1.0f, 1.4f);
   Seed_Box->setRotation(-75.0f);
@@ -147,15 +153,10 @@ void Garden_Cleaning::pourSeeds(Vec2) {
     Rub_Sound_On = true;
     Rub_Sound_Id.resume();
   }
-  for (int i = 0; i < kSeeds; ++i) {
-    if (!meets(Hit_Sprite, Seed_Sprite[i]) || Seed_Done[i] != kSeedWaits ||
-        Progress_Bar->getPercentage() > 99.0f)
-      continue;
+  seeds_.takeEach([this](size_t i) {
     hint_.hide();
-    Seed_Done[i] = kSeedSown;
     Seed_Sprite[i]->runAction(fadeIn(0.5f));
-    common::StageBars::add(Progress_Bar, 4.7619);
-  }
+  });
   if (Progress_Bar->getPercentage() >= 99.0f) allSown();
 }
 

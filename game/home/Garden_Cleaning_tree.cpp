@@ -44,6 +44,7 @@ constexpr ToolRow kSmootherTool{.waits = Self::SmootherWaits, .home = kShovelOnG
 
 void Garden_Cleaning::bindTreeTools() {
   bindTool(saw_, kSawTool, Saw, Saw_Panel);
+  sawing_.bind({.kind = common::RubKind::Count, .share = 0.4}, {Dot_Line}, Progress_Bar, Saw, nullptr);
   saw_.onPick([this] {
     Dot_Line->setVisible(true);
     Tool_Sound_Id.start("brellan_hand-saw-2.mp3", true);
@@ -77,6 +78,8 @@ void Garden_Cleaning::bindTreeTools() {
   shovel_.onRelease([this] { letGo(0.2f); });
 
   bindTool(smoother_, kSmootherTool, Hole_Tool);
+  smoothing_.bind({.kind = common::RubKind::Count, .share = 0.2}, {Sand_Pour}, Progress_Bar,
+                  Hit_Sprite, nullptr);
   smoother_.onPick([this] { Tool_Sound_Id.start("brellan_tools_move_sound.mp3", true); });
   smoother_.onRelease([this] { letGo(0.2f); });
 }
@@ -98,13 +101,12 @@ void Garden_Cleaning::bringSaw() {
 // dotted line.
 void Garden_Cleaning::saw(Vec2 p) {
   Wood_Particle->setPosition(p + Vec2(101, 21));
-  if (!meets(Saw, Dot_Line)) {
+  if (sawing_.rub() == 0) {
     Wood_Particle->setVisible(false);
     Tool_Sound_Id.pause();
     return;
   }
   Wood_Particle->setVisible(true);
-  common::StageBars::add(Progress_Bar, 0.4);
   Tool_Sound_Id.resume();
   hint_.hide();
   hint_.node()->setPosition({563.38031f, 361.200317f});
@@ -224,10 +226,9 @@ int Garden_Cleaning::loadTipped(int step) { return indexIn(kLoadTipped, step); }
 // ---- flattening ----
 
 void Garden_Cleaning::smoothSand(Vec2) {
-  if (meets(Hit_Sprite, Sand_Pour) && Progress_Bar->getPercentage() <= 99.0f) {
+  if (smoothing_.rub() > 0) {
     hint_.hide();
     Tool_Sound_Id.resume();
-    common::StageBars::add(Progress_Bar, 0.2);
     const float percent = Progress_Bar->getPercentage();
     if (percent >= 49.0f && percent <= 51.0f) Sand_Pour->setTexture("sand_tool_01.png");
   } else {

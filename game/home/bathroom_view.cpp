@@ -256,11 +256,7 @@ void bathroom_view::buildFloorTools() {
                                           .pickOrder = PickOrder::LoopClickExtras}),
             mop, nullptr, mop_tip);
   mop_.onPick([this] { hint_.hide(); });
-  mop_.onRelease([this] {
-    bool untouched = true;
-    for (Sprite* puddle : floor_waters) untouched = untouched && puddle->getOpacity() == kUntouched;
-    rehint(false, {986, 159}, {756, 184}, untouched);
-  });
+  mop_.onRelease([this] { rehint(false, {986, 159}, {756, 184}, !puddles_rubbed); });
   puddles_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = {20000, 29999}},
                 {floor_waters.begin(), floor_waters.end()}, barPanel_.bar(), mop_tip, &mop_.loop());
@@ -457,14 +453,12 @@ void bathroom_view::pickFloatingToy(Vec2 p) {
 }
 
 void bathroom_view::rubPuddles(Vec2) {
-  puddles_.rub();
+  if (puddles_.rub() > 0) puddles_rubbed = true;
   for (size_t i : puddles_.takeWiped()) {
     mop_.loop().pause();
     patchDone(puddles_.home(i));
   }
-  bool mopped = true;
-  for (Sprite* puddle : floor_waters) mopped = mopped && puddle->getOpacity() == kWipedAway;
-  if (mopped && floor_waters[0]->isVisible()) endMopping();
+  if (puddles_.spent() && floor_waters[0]->isVisible()) endMopping();
 }
 
 void bathroom_view::endMopping() {

@@ -7,7 +7,8 @@
 //
 // The three areas keep a state each (floor_state, toilet_state, tub_state; 50 is locked), and each
 // area is opened by a delayed callback of the one before. Every touch row is over one area's state;
-// the tools are common::HeldTools over it, the toys' two drags common::DragGroups.
+// the tools are common::HeldTools over it, the toys' two drags common::DragGroups, and the rubs and
+// what a tool meets once (a fly, a screw, a drop) common::RubStages.
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -103,7 +104,7 @@ class bathroom_view : public common::TollivanFrame {
     ToysReturn = 31,
   };
   static constexpr int kLocked = 50;
-  // Opacity marks (the node dumps show them): a toy, fly, screw or puddle untouched; a toy held,
+  // Opacity marks (the node dumps show them; the state is kept elsewhere): a toy untouched, held,
   // placed, the last one marking all placed; a screw turned (out, or in).
   static constexpr int kUntouched = 255;
   static constexpr int kHeld = 254;
@@ -168,6 +169,8 @@ class bathroom_view : public common::TollivanFrame {
   int screws_refitted = 0;
   int liquid_drop_count = 0;
   int toys_back_count = 0;
+  bool puddles_rubbed = false;           // the mop has rubbed a puddle
+  std::array<bool, 3> drop_rubbed{};     // the sponge has rubbed each drop
   engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
   engine::Sprite* hintHand() const { return hint_hand; }
 
@@ -423,6 +426,10 @@ class bathroom_view : public common::TollivanFrame {
   common::RubStage patches_;
   common::RubStage pour_;
   common::RubStage rinse_;
+  common::RubStage green_grime_, yellow_grime_;
+  // The flies sprayed, and the screws turned out and back in, each once (taken by the stage).
+  common::RubStage flies_, screws_out_, screws_in_;
+  common::RubStage drops_poured_;  // the liquid's drops, each poured once where the bottle meets it
   // The held tools, each over its area's state (the screwdriver and the oil can serve two stages).
   common::HeldTool mop_, spray_, screwdriver_, pipe_part_, oil_can_, tank_thumb_;
   common::HeldTool liquid_bottle_, sponge_, jug_, powder_, bubble_bowl_, shower_;

@@ -111,6 +111,10 @@ void bathroom_view::bindToiletTools() {
   tank_thumb_.bind(bathTool(TankThumbWaits, kTankThumbRest, {.pickClicks = false}), sink_thumb);
   tank_thumb_.arrivesAt({toilet_sink_closed}, [this](int) { putTankThumbBack(); });
   tank_thumb_.onRelease([this] { rehint(true, {91, 148}, {387, 570}, true); });
+  flies_.bind({}, {big_flies.begin(), big_flies.end()}, nullptr, &spray_);
+  screws_out_.bind({}, {screws.begin(), screws.end()}, nullptr, &screwdriver_);
+  screws_in_.bind({}, {loose_screws.begin(), loose_screws.end()}, nullptr, &screwdriver_);
+  screws_in_.meetThrough({screws.begin(), screws.end()});  // each back in where its screw stood
   for (HeldTool* tool : {&spray_, &screwdriver_, &pipe_part_, &oil_can_, &tank_thumb_})
     tool->onPick([this] { hint_.hide(); });
 }
@@ -276,8 +280,7 @@ void bathroom_view::closeTankCloseUp() {
 // ---- touch-moved, after the held tool's carry ----
 
 void bathroom_view::sprayFlies(Vec2) {
-  for (int i = 0; i < 3; ++i)
-    if (meets(spray_tip, big_flies[i]) && big_flies[i]->getOpacity() == kUntouched) killFly(i);
+  flies_.takeEach([this](size_t fly) { killFly(int(fly)); });
   if (fly_kill_count == 3) changeSprayForScrewdriver();
 }
 
@@ -318,8 +321,7 @@ void bathroom_view::changeSprayForScrewdriver() {
 }
 
 void bathroom_view::undoScrews(Vec2) {
-  for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && screws[i]->getOpacity() == kUntouched) undoScrew(i);
+  screws_out_.takeEach([this](size_t screw) { undoScrew(int(screw)); });
   if (screws_removed == 4) endUnscrewing();
 }
 
@@ -454,8 +456,7 @@ void bathroom_view::putTankThumbBack() {
 }
 
 void bathroom_view::driveScrewsIn(Vec2) {
-  for (int i = 0; i < 4; ++i)
-    if (meets(screwdriver_tip, screws[i]) && loose_screws[i]->getOpacity() == kUntouched) driveScrewIn(i);
+  screws_in_.takeEach([this](size_t screw) { driveScrewIn(int(screw)); });
   if (screws_refitted == 4) finishToilet();
 }
 

@@ -69,6 +69,16 @@ void bathroom_view::buildTubPopUp() {
   patches_.bind({.kind = common::RubKind::Fade, .share = kBarStep, .floor = kRubFloor, .stepDown = 2,
                  .wipedOpacity = 0, .parkAt = kParkedOff},
                 {liquid_drops.begin(), liquid_drops.end()}, barPanel_.bar(), sponge, &sponge_.loop());
+  patches_.onGiveWay([this](size_t i) {
+    drop_rubbed[i] = true;
+    soap_foam->setVisible(true);
+    sponge->setTexture(i < 2 ? "sponge_use_2.png" : "sponge_use_1.png");
+  });
+  // Each green grime fades with its drop, met through it.
+  green_grime_.bind({.kind = common::RubKind::Fade, .floor = kRubFloor, .stepDown = 2,
+                     .wipedOpacity = 0, .parkAt = kParkedOff},
+                    {green_dirts.begin(), green_dirts.end()}, nullptr, sponge, nullptr);
+  green_grime_.meetThrough({liquid_drops.begin(), liquid_drops.end()});
 }
 
 void bathroom_view::buildBathMaking() {
@@ -103,6 +113,10 @@ void bathroom_view::buildBathMaking() {
   pour_.meetThrough({yellow_dirt});
   rinse_.bind({.kind = common::RubKind::Fade, .share = kPourStep, .floor = kRubFloor, .stepDown = 2},
               {bubble_bath}, barPanel_.bar(), shower_tip, &shower_.loop());
+  // The yellow grime rinsed off with the bubbles, met through them.
+  yellow_grime_.bind({.kind = common::RubKind::Fade, .floor = kRubFloor, .stepDown = 2}, {yellow_dirt},
+                     nullptr, shower_tip, nullptr);
+  yellow_grime_.meetThrough({bubble_bath});
   bindTubTools();
 }
 
@@ -110,10 +124,11 @@ void bathroom_view::buildBathMaking() {
 // pouring bowl and the shower carried themselves; each put back with the hint of its stage.
 void bathroom_view::bindTubTools() {
   liquid_bottle_.bind(bathTool(BottleWaits, kToolRest), liquid_bottle, liquid_thumb);
+  drops_poured_.bind({}, {liquid_drops.begin(), liquid_drops.end()}, nullptr, &liquid_bottle_);
   liquid_bottle_.onPick([this] {
     hint_.hide();
     for (int i = 0; i < 3; ++i)
-      if (!liquid_drops[i]->isVisible()) dirt_rings[i]->setVisible(true);
+      if (!drops_poured_.taken(size_t(i))) dirt_rings[i]->setVisible(true);
   });
   liquid_bottle_.onRelease([this] {
     common::HintRow cue = common::bobRow({88, 224}, 0.0f);
@@ -125,7 +140,7 @@ void bathroom_view::bindTubTools() {
   sponge_.onPick([this] {
     hint_.hide();
     for (int i = 0; i < 3; ++i)
-      if (liquid_drops[i]->getOpacity() == kUntouched) dirt_rings[i]->setVisible(true);
+      if (!drop_rubbed[i]) dirt_rings[i]->setVisible(true);
   });
   sponge_.onRelease([this] {
     bobHand({88, 114}, 0.0f);
@@ -316,8 +331,7 @@ void bathroom_view::pickTrayToy(Vec2 p) {
 // ---- touch-moved, after the held tool's carry ----
 
 void bathroom_view::placeDrops(Vec2) {
-  for (int i = 0; i < 3; ++i)
-    if (meets(liquid_bottle, liquid_drops[i]) && !liquid_drops[i]->isVisible()) placeDrop(i);
+  drops_poured_.takeEach([this](size_t drop) { placeDrop(int(drop)); });
   if (liquid_drop_count == 3) endLiquid();
 }
 
@@ -357,24 +371,16 @@ void bathroom_view::endLiquid() {
 }
 
 void bathroom_view::scrubPatches(Vec2) {
-  for (int i = 0; i < 3; ++i) {
-    if (!meets(sponge, liquid_drops[i]) || liquid_drops[i]->getOpacity() <= kRubFloor) continue;
-    soap_foam->setVisible(true);
-    sponge->setTexture(i < 2 ? "sponge_use_2.png" : "sponge_use_1.png");
-  }
   patches_.rub();
-  for (int i = 0; i < 3; ++i) green_dirts[i]->setOpacity(liquid_drops[i]->getOpacity());
+  green_grime_.rub();
+  green_grime_.takeWiped();
   for (size_t i : patches_.takeWiped()) {
     sponge_.loop().pause();
     soap_foam->setVisible(false);
     patchDone(patches_.home(i));
     dirt_rings[i]->setPosition(kParkedOff);
-    green_dirts[i]->setPosition(kParkedOff);
-    green_dirts[i]->setOpacity(0);
   }
-  bool scrubbed = true;
-  for (Sprite* drop : liquid_drops) scrubbed = scrubbed && drop->getOpacity() == kWipedAway;
-  if (scrubbed && liquid_drops[0]->isVisible()) endScrubbing();
+  if (patches_.spent() && liquid_drops[0]->isVisible()) endScrubbing();
 }
 
 void bathroom_view::endScrubbing() {
@@ -478,10 +484,8 @@ void bathroom_view::rinse(Vec2) {
   if (at.x > kShowerMaxX) at.x = 974;
   if (at.y > kShowerMaxY) at.y = 322;
   shower->setPosition(at);
-  if (rinse_.rub() > 0) {
-    shower_spray->setVisible(true);
-    yellow_dirt->setOpacity(uint8_t(yellow_dirt->getOpacity() - 2));
-  }
+  if (rinse_.rub() > 0) shower_spray->setVisible(true);
+  yellow_grime_.rub();
   if (barPanel_.bar()->getPercentage() >= 95.0f) endRinsing();
 }
 

@@ -308,4 +308,5 @@ class dinner_time : public common::TollivanFrame {
   int soup_count = 0;
   int juice_state = JuiceLocked;
   int juice_count = 0;
+  std::array<int, 2> glass_poured{};  // each glass, once its juice is poured
 };

@@ -137,7 +137,7 @@ void dinner_time::carrySlice(Vec2) {
 
 void dinner_time::pourJuice(Vec2) {
   for (int glass = 0; glass < 2; ++glass)
-    if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
+    if (!glass_poured[glass] &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
       pourJuiceInto(glass);
   if (juice_count != kPair) return;
@@ -160,7 +160,7 @@ void dinner_time::pourJuiceInto(int glass) {
   endStage(
       {.next = JuicePouring,
        .state = &juice_state,
-       .writes = {{&juice_count, juice_count + 1}},
+       .writes = {{&juice_count, juice_count + 1}, {&glass_poured[glass], 1}},
        .out = {{{jug_pour},
                 sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
        .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },

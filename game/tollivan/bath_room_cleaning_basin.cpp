@@ -181,8 +181,9 @@ void B::oilAtTap(Vec2) {
 
 void B::liquidOnBasin(Vec2) {
   for (int i = 1; i <= 4; ++i) {
-    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != kGone) continue;
+    if (!meets(basin_spots[i], tool_tip) || basin_poured[i]) continue;
     ++spot_count;
+    basin_poured[i] = true;
     pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
                basin_rings[i], basin_spots[i]);
   }

@@ -242,8 +242,9 @@ void B::fillTubDone() {
 
 void B::liquidOnTub(Vec2) {
   for (int i = 1; i <= 3; ++i) {
-    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != kGone) continue;
+    if (!meets(tool_tip, liquid_patches[i]) || tub_poured[i]) continue;
     ++liquid_count;
+    tub_poured[i] = true;
     pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
                tub_rings[i], liquid_patches[i]);
   }

@@ -82,7 +82,7 @@ Sprite* dinner_time::feedingThing(const Turn& t) const {
 
 void dinner_time::pourSoup(Vec2) {
   for (int bowl = 0; bowl < 2; ++bowl)
-    if (soups[bowl + 1]->getScale() == kNotFilled &&
+    if (!bowl_filled[bowl] &&
         (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
   if (soup_count != kPair) return;
@@ -101,7 +101,7 @@ void dinner_time::pourSoupInto(int bowl) {
   pot()->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
   endStage({.next = Pouring,
             .state = &food_state,
-            .writes = {{&soup_count, soup_count + 1}},
+            .writes = {{&soup_count, soup_count + 1}, {&bowl_filled[bowl], 1}},
             .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPlaceAt[Food][0]))}},
             .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
             .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},

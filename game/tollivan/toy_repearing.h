@@ -345,6 +345,7 @@ class toy_repearing : public common::TollivanFrame {
   int ball_pump_count = 0;
   int ball_cream_count = 0;
   std::array<bool, 2> ball_creamed{};  // each cream spot, once creamed
+  std::array<bool, 2> phone_glued{};   // each phone crack, once glued
   int phone_dust_count = 0;
   int phone_keys_out = 0, phone_keys_in = 0, phone_digits_out = 0, phone_stickers_in = 0;
   int phone_glue_count = 0;

@@ -365,6 +365,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   std::array<bool, 5> basin_poured{};
   std::array<bool, 3> floor_poured{};
   std::array<bool, 5> hole_cleared{};  // filter_holes[1..4] rubbed clean by the remover
+  std::array<bool, 3> crack_filled{};  // tub_cracks[1..2] filled with cream
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 
   // ---- the tools, each bound over its area's state; the plate ----

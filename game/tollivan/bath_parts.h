@@ -16,7 +16,7 @@ constexpr uint8_t kWaiting = 255;  // it may be picked or tapped
 constexpr uint8_t kTaken = 254;    // held (a shelf thing), or tapped away (a germ)
 constexpr uint8_t kShelved = 253;  // a shelf thing put in its place
 
-// What a patch's opacity says of it as it is poured on and rubbed.
+// The opacity a patch shows as it is poured on and rubbed (a rub reads it as its progress).
 constexpr uint8_t kGone = 0;         // nothing on it yet (a dry patch), or rubbed away
 constexpr uint8_t kFaint = 1;        // scrubbed clean, left faint until its stage ends
 constexpr uint8_t kRubbedClean = 10;  // a rub that lowers it to this leaves it clean

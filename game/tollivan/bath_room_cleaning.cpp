@@ -189,7 +189,7 @@ void B::bindTubTools() {
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
   bindPlateTool(tub_liquid_, plateToolRow(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {831.10f, 105.60f}, {448.90f, 225.60f}, [this] { return liquid_count == 0; },
-                [this] { showDryRings(liquid_patches, tub_rings, 3); },
+                [this] { showDryRings(tub_poured, tub_rings, 3); },
                 [this] { for (int i = 1; i <= 3; ++i) tub_rings[i]->setVisible(false); }, true,
                 tool_tip);
   bindPlateTool(tub_brush_, thumbToolRow(BrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
@@ -225,7 +225,7 @@ void B::bindBasinTools() {
                 {545.35f, 572.40f}, always);
   bindPlateTool(tap_liquid_, plateToolRow(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {847.32f, 135.60f}, {442.59f, 241.20f}, [this] { return spot_count == 0; },
-                [this] { showDryRings(basin_spots, basin_rings, 4); },
+                [this] { showDryRings(basin_poured, basin_rings, 4); },
                 [this] { for (int i = 1; i <= 4; ++i) basin_rings[i]->setVisible(false); }, true,
                 tool_tip);
   bindPlateTool(tap_brush_, thumbToolRow(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
@@ -242,7 +242,7 @@ void B::bindFloorTools() {
                 floor_liquid_bottle, floor_liquid_thumb, {806.76f, 123.60f}, {269.52f, 64.80f},
                 [this] { return floor_spot_count == 0; },
                 [this] {
-                  showDryRings(floor_spots, floor_rings, 2);
+                  showDryRings(floor_poured, floor_rings, 2);
                   endThisTouch();
                 },
                 {}, true, tool_tip);
@@ -440,9 +440,9 @@ void B::random_sound(float) {
 // ---- shared parts ----
 
 // The picked tool's red rings: shown on each patch that is still dry.
-void B::showDryRings(std::span<Sprite* const> patches, std::span<Sprite* const> rings, int n) {
+void B::showDryRings(std::span<const bool> poured, std::span<Sprite* const> rings, int n) {
   for (int i = 1; i <= n; ++i)
-    if (patches[i]->getOpacity() == kGone) rings[i]->setVisible(true);
+    if (!poured[i]) rings[i]->setVisible(true);
 }
 
 void B::toolBack(Vec2 from, Vec2 to, bool rearm) {

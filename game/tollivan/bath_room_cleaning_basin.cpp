@@ -22,7 +22,7 @@ void B::openFilter(Vec2 p) {
 // The remover's rings: each hole still dirty turns a ring while the remover is held.
 void B::ringOpenHoles() {
   for (int i = 1; i <= 4; ++i) {
-    if (filter_holes[i]->getOpacity() <= kRubbedClean) continue;
+    if (hole_cleared[i]) continue;
     hole_rings[i]->setVisible(true);
     hole_rings[i]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
   }
@@ -76,6 +76,7 @@ void B::clearFilterHoles(Vec2) {
       tool_tip, filter_holes, {.share = 0.088}, remover_, remover_count,
       [this](size_t) { remover_dust->setVisible(true); },
       [this](size_t i) {
+        hole_cleared[i] = true;
         remover_dust->setVisible(false);
         hole_rings[i]->stopAllActions();
         hole_rings[i]->setVisible(false);
@@ -181,8 +182,9 @@ void B::oilAtTap(Vec2) {
 
 void B::liquidOnBasin(Vec2) {
   for (int i = 1; i <= 4; ++i) {
-    if (!meets(basin_spots[i], tool_tip) || basin_spots[i]->getOpacity() != kGone) continue;
+    if (!meets(basin_spots[i], tool_tip) || basin_poured[i]) continue;
     ++spot_count;
+    basin_poured[i] = true;
     pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
                basin_rings[i], basin_spots[i]);
   }

@@ -32,6 +32,7 @@ void B::sweepPuddles(Vec2) {
 // back to its thumb and the liquid waits again 5 s later.
 void B::pourOnFloorSpot(int i) {
   ++floor_spot_count;
+  floor_poured[i] = true;
   tipAndDrip(floor_liquid_bottle, kFloorPourAt[i - 1], floor_liquid_drop, kFloorDropAt, 2);
   endStage({.next = FloorLiquidPouring,
             .state = &floor_state_,
@@ -83,7 +84,7 @@ void B::mopFloorSpots(Vec2) {
 void B::liquidOnFloor(Vec2) {
   tool_tip->setScale(1.3f);
   for (int i = 1; i <= 2; ++i)
-    if (meets(floor_spots[i], tool_tip) && floor_spots[i]->getOpacity() == kGone) pourOnFloorSpot(i);
+    if (meets(floor_spots[i], tool_tip) && !floor_poured[i]) pourOnFloorSpot(i);
   if (floor_spot_count == 2) closeFloorLiquid();
 }
 

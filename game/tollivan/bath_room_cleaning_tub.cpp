@@ -155,6 +155,7 @@ void B::scrubTubPatches(Vec2) {
 // waits again 1.9 s later.
 void B::fillCrack(int i) {
   ++crack_count;
+  crack_filled[i] = true;
   tube->setPosition(kCrackStart[i - 1]);
   endStage({.next = CrackFilling,
             .state = &tub_state_,
@@ -242,8 +243,9 @@ void B::fillTubDone() {
 
 void B::liquidOnTub(Vec2) {
   for (int i = 1; i <= 3; ++i) {
-    if (!meets(tool_tip, liquid_patches[i]) || liquid_patches[i]->getOpacity() != kGone) continue;
+    if (!meets(tool_tip, liquid_patches[i]) || tub_poured[i]) continue;
     ++liquid_count;
+    tub_poured[i] = true;
     pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
                tub_rings[i], liquid_patches[i]);
   }
@@ -253,7 +255,7 @@ void B::liquidOnTub(Vec2) {
 void B::tubeAtCracks(Vec2) {
   tool_tip->setScale(0.7f);
   for (int i = 1; i <= 2; ++i)
-    if (meets(tool_tip, tub_cracks[i]) && cream_patches[i]->getScale() == 0.0f) fillCrack(i);
+    if (meets(tool_tip, tub_cracks[i]) && !crack_filled[i]) fillCrack(i);
   if (crack_count == 2) closeCracks();
 }
 

@@ -13,7 +13,7 @@ namespace dinner {
 using engine::Vec2;
 using namespace engine::actions;
 
-// ---- marks: what a chair, a character or a thumb's opacity says of it ----
+// ---- marks: the opacity a chair, a character or a thumb shows (its state is the scene's) ----
 constexpr uint8_t kWaiting = 255;  // it may still be picked
 constexpr uint8_t kTaken = 254;    // picked (a chair pulled, a character seated, a cloth chosen)
 constexpr uint8_t kSetDown = 253;  // a table thing's thumb whose thing stands in its place

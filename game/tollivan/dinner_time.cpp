@@ -220,8 +220,8 @@ void dinner_time::buildTableFamilies() {
   places(Bowls);
   for (int i = 1; i <= 2; ++i) spoons[i] = add("dinner_spoon.png", kSpoonAt[i - 1], false, 200);
   for (int i = 1; i <= 2; ++i) families_[Bowls].with[i] = spoons[i];
-  soups[1] = add("dinner_small_bowl_soup.png", {379.49f, 128.40f}, true, 255, 0.0f);
-  soups[2] = add("dinner_small_bowl_soup.png", {634.59f, 115.20f}, true, 255, 0.0f);
+  soups[1] = add("dinner_small_bowl_soup.png", {379.49f, 128.40f}, true, 255, kNotFilled);
+  soups[2] = add("dinner_small_bowl_soup.png", {634.59f, 115.20f}, true, 255, kNotFilled);
   places(Jugs);
   thumbs(Jugs);
   Sprite* jugCopy = add(numbered(kFamilyRows[Jugs].copy, 1), kParked, false);

@@ -301,9 +301,13 @@ class dinner_time : public common::TollivanFrame {
   int feed_state = FeedLocked;
   int chair_phase = ChairsWait;
   int chairs_pulled = 0;
+  std::array<int, 4> chair_pulled{};      // each chair, once pulled out
+  std::array<int, 2> character_seated{};  // the boy and his father, once seated
   int cloth_state = Locked;
   int cloth_choice = 0;
   int soup_count = 0;
+  std::array<int, 2> bowl_filled{};  // each bowl, once its soup is poured
   int juice_state = JuiceLocked;
   int juice_count = 0;
+  std::array<int, 2> glass_poured{};  // each glass, once its juice is poured
 };

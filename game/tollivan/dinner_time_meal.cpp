@@ -82,7 +82,7 @@ Sprite* dinner_time::feedingThing(const Turn& t) const {
 
 void dinner_time::pourSoup(Vec2) {
   for (int bowl = 0; bowl < 2; ++bowl)
-    if (soups[bowl + 1]->getScale() == kNotFilled &&
+    if (!bowl_filled[bowl] &&
         (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
       pourSoupInto(bowl);
   if (soup_count != kPair) return;
@@ -101,7 +101,7 @@ void dinner_time::pourSoupInto(int bowl) {
   pot()->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
   endStage({.next = Pouring,
             .state = &food_state,
-            .writes = {{&soup_count, soup_count + 1}},
+            .writes = {{&soup_count, soup_count + 1}, {&bowl_filled[bowl], 1}},
             .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPlaceAt[Food][0]))}},
             .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
             .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
@@ -137,7 +137,7 @@ void dinner_time::carrySlice(Vec2) {
 
 void dinner_time::pourJuice(Vec2) {
   for (int glass = 0; glass < 2; ++glass)
-    if (juice_fills[glass + 1]->getOpacity() == kNotPoured &&
+    if (!glass_poured[glass] &&
         (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
       pourJuiceInto(glass);
   if (juice_count != kPair) return;
@@ -160,7 +160,7 @@ void dinner_time::pourJuiceInto(int glass) {
   endStage(
       {.next = JuicePouring,
        .state = &juice_state,
-       .writes = {{&juice_count, juice_count + 1}},
+       .writes = {{&juice_count, juice_count + 1}, {&glass_poured[glass], 1}},
        .out = {{{jug_pour},
                 sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
        .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },

@@ -9,10 +9,10 @@ using namespace dinner;
 void dinner_time::pullChair(Vec2 p) {
   for (int k = 0; k < kChairs; ++k) {
     Sprite* chair = chairs[k];
-    if (!hits(chair, p) || chair->getOpacity() != kWaiting) continue;
+    if (!hits(chair, p) || chair_pulled[k]) continue;
     endStage({.next = ChairJustPulled,
               .state = &chair_phase,
-              .writes = {{&chairs_pulled, chairs_pulled + 1}},
+              .writes = {{&chairs_pulled, chairs_pulled + 1}, {&chair_pulled[k], 1}},
               .marks = {{common::nodes(chair), kTaken}},
               .own =
                   [this, chair, k] {
@@ -30,9 +30,10 @@ void dinner_time::pullChair(Vec2 p) {
 }
 
 void dinner_time::seatCharacters(Vec2 p) {
-  auto seat = [this, p](Sprite* standing, common::HintHand& hand, engine::SkeletonNode* seated) {
-    if (!hits(standing, p) || standing->getOpacity() != kWaiting) return;
-    endStage({.writes = {{&seated_count, seated_count + 1}},
+  auto seat = [this, p](int who, Sprite* standing, common::HintHand& hand,
+                        engine::SkeletonNode* seated) {
+    if (!hits(standing, p) || character_seated[who]) return;
+    endStage({.writes = {{&seated_count, seated_count + 1}, {&character_seated[who], 1}},
               .marks = {{common::nodes(standing), kTaken}},
               .hide = {standing},
               .own =
@@ -43,8 +44,8 @@ void dinner_time::seatCharacters(Vec2 p) {
                   },
               .later = {praiseLater(0.1f), {ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f}}});
   };
-  seat(boy_standing, character_hands[0], boy_skeleton);
-  seat(dad_standing, character_hands[1], dad_skeleton);
+  seat(0, boy_standing, character_hands[0], boy_skeleton);
+  seat(1, dad_standing, character_hands[1], dad_skeleton);
 }
 
 void dinner_time::chooseCloth(Vec2 p) {

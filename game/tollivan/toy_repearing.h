@@ -209,7 +209,7 @@ class toy_repearing : public common::TollivanFrame {
     PieceBackHeld = 252, // a cotton piece carried back to the teddy
     PieceBackIn = 251,   // a cotton piece back in the teddy
   };
-  // The cream targets' marks: a spot still to cream, one creamed, both done.
+  // The opacity the cream targets show: a spot still to cream, one creamed, both done.
   enum CreamMark : int { CreamWaits = 255, Creamed = 254, CreamDone = 250 };
   // A rubbed spot's marks once it is done: dust or foam rubbed away, foam laid full.
   enum RubMark : int { RubbedAway = 0, FoamedFull = 255 };
@@ -344,6 +344,8 @@ class toy_repearing : public common::TollivanFrame {
   int ball_dust_count = 0;
   int ball_pump_count = 0;
   int ball_cream_count = 0;
+  std::array<bool, 2> ball_creamed{};  // each cream spot, once creamed
+  std::array<bool, 2> phone_glued{};   // each phone crack, once glued
   int phone_dust_count = 0;
   int phone_keys_out = 0, phone_keys_in = 0, phone_digits_out = 0, phone_stickers_in = 0;
   int phone_glue_count = 0;

@@ -96,7 +96,7 @@ wisperlane::SceneRow activitySceneRow() {
 const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
     pickOptionRow(),
-    on(kAnyStep, Began, &A::tapChangeItem),
+    tapChangeItemRow(),
     on(&A::offered_, PosterOffered, Began, &A::tapPoster),
     on(&A::offered_, BrokenToyOffered, Began, &A::tapBrokenToy),
     on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
@@ -197,10 +197,8 @@ void A::buildChangeItems() {
   for (int i = 1; i <= kOptions; ++i) {
     addChangeThumb(i);
     if (i > kChangeItems) break;
-    engine::Sprite* item = common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
-                                             kItemPlaces[size_t(i - 1)], 2);
-    item->setTag(Waiting);
-    setChangeItem(i, item);
+    setChangeItem(i, common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
+                                       kItemPlaces[size_t(i - 1)], 2));
   }
   engine::log("A9999999");
 }

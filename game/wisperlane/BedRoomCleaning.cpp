@@ -79,7 +79,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::lampState_, LampForSale, Began, &B::buyLamp),
     on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
     pickOptionRow(),
-    on(kAnyStep, Began, &B::tapChangeItem),
+    tapChangeItemRow(),
     on(&B::Is_Busy, Idle, Moved, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
     on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),

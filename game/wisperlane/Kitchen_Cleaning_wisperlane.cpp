@@ -83,7 +83,7 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridgeTurn_, SwitchWaits, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
     pickOptionRow(),
-    on(kAnyStep, Began, &K::tapChangeItem),
+    tapChangeItemRow(),
     on(&K::fridgeTurn_, DoorToOpen, Began, &K::openFridge),
     on(&K::fridgeTurn_, DoorToClose, Began, &K::closeFridge),
     on(&K::fridgeTurn_, ClothWaits, Began, &K::tapCloth),
@@ -179,7 +179,6 @@ void K::buildChangeItems() {
     addChangeThumb(i);
     const ItemRow& row = kItemRows[i - 1];
     engine::Sprite* item = common::addSprite(this, row.picture, row.start, row.z, row.scale);
-    item->setTag(Taken);
     if (i <= kChangeItems) setChangeItem(i, item);
     else secondBasket_ = item;
     if (i != 2 && i != 5) continue;

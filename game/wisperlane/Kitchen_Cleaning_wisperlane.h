@@ -22,7 +22,7 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
   enum NodeState : int {
     Ready = -1,
     Openable = 10,   // thumb 2 wiped
-    Taken = 20,      // a used table or oven; a waiting change item
+    Taken = 20,      // a used table or oven
     Screwed = 100,   // thumb 3
   };
   static constexpr int kFoods = 11;

@@ -52,7 +52,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
     pickOptionRow(),
-    on(kAnyStep, Began, &L::tapChangeItem),
+    tapChangeItemRow(),
 
     on(kAnyStep, Moved, &L::rememberTouch),
     on(FloorClothHeld, Moved, &L::dragFloorCloth),

@@ -59,7 +59,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(&L::tvState_, TvForSale, Began, &L::buyTv),
     on(&L::tvState_, TvDelivered, Began, &L::switchTvOn),  // the change rows test this touch too
     pickOptionRow(),
-    on(kAnyStep, Began, &L::tapChangeItem),
+    tapChangeItemRow(),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
     on(&L::Is_Busy, Idle, Moved, &L::stopTouch),

@@ -97,11 +97,9 @@ void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
   setChangeAnchors(points, spots);
   for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
-    engine::Sprite* item = common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
-                                             Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
-                                             false);
-    item->setTag(Locked);
-    setChangeItem(c, item);
+    setChangeItem(c, common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
+                                       Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
+                                       false));
   }
 }
 
@@ -316,9 +314,7 @@ void RoomTemplate::update(float) {
 int RoomTemplate::changeItemAt(Vec2 point) const {
   for (int c = 1; c <= kCategories; ++c) {
     const engine::Sprite* item = Change_Items[size_t(c)];
-    if (common::hits(item, point) && guardIdle() && Change_Category != c &&
-        item->getTag() == Free)
-      return c;
+    if (common::hits(item, point) && guardIdle() && Change_Category != c) return c;
   }
   return 0;
 }
@@ -388,8 +384,8 @@ void RoomTemplate::Hide_Change_Thumb(float delay) {
 void RoomTemplate::Show_Change_Item_Hint(float) {
   if (room_.hintPoints)
     for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = room_.hintPoints[c - 1];
+  changeItems_ = ItemsOpen;
   for (int c = 1; c <= kCategories; ++c) {
-    Change_Items[size_t(c)]->setTag(Free);
     if (Change_Done[size_t(c)] || !hand()) continue;
     const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : Change_Item_Points[size_t(c)];
     hand()->Arrow2Indi({at.x, at.y + room_.arrowLift}, room_.arrowDelay, 1.0f, -1, c);

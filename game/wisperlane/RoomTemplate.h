@@ -93,10 +93,11 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr float kReturnFlight = 0.2f;
   // Tags.
   enum Mark : int {
-    Free = -1,     // a thumb, item or bar at the engine's default: pickable / tappable / out
-    Locked = 0,    // a change item before the panel opens
+    Free = -1,     // a thumb or bar at the engine's default: pickable / out
     Finished = 10, // a thumb whose stage is done; the bar while it is in
   };
+  // changeItems_: the change items take taps once their hint has first shown.
+  enum ChangeItems : int { ItemsLocked, ItemsOpen };
   // Is_Busy: a touch holds a thing or tool (or a step runs that takes no new touch).
   enum TouchLock : int { Idle = 0, Busy = 1 };
 
@@ -127,6 +128,7 @@ class RoomTemplate : public common::ActivityLayer {
   int currentTool() const { return Current_Tool; }
   bool busy() const { return Is_Busy == Busy; }
   int changeCategory() const { return Change_Category; }
+  bool changeItemsOpen() const { return changeItems_ == ItemsOpen; }
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
   bool pollsPayment() const { return Polling_Payment; }
@@ -264,17 +266,20 @@ class RoomTemplate : public common::ActivityLayer {
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.
   void chooseOption(int o);
-  // The first tappable change item under `point` that is not the open category, or 0.
+  // The first change item under `point` that is not the open category, or 0.
   int changeItemAt(engine::Vec2 point) const;
   // The first option thumb under `point` that stands still and is free, or 0.
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
   // The panel's two touch rows: an option thumb picked (its row: while a category stands open),
-  // a change item tapped.
+  // a change item tapped (once the items are open).
   static constexpr TouchRow pickOptionRow() {
     return on(&RoomTemplate::Change_Category, {1, 2, 3, 4}, Began,
               &RoomTemplate::pickChangeOption);
+  }
+  static constexpr TouchRow tapChangeItemRow() {
+    return on(&RoomTemplate::changeItems_, ItemsOpen, Began, &RoomTemplate::tapChangeItem);
   }
   void pickChangeOption(engine::Vec2 point);
   void tapChangeItem(engine::Vec2 point);
@@ -311,6 +316,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};
   std::array<std::array<engine::Vec2, kOptions + 1>, kCategories + 1> Thumb_Spots{};
   int Change_Category = 0;
+  int changeItems_ = ItemsLocked;
   std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
   bool Polling_Payment = false;

@@ -121,7 +121,7 @@ TEST_F(BedRoomCleaningTest, NextComesInOnceAtTheFourthCategory) {
   EXPECT_TRUE(room()->nextShown());
   restyle(2, 1);
   EXPECT_TRUE(room()->nextShown());
-  EXPECT_EQ(room()->changeItem(2)->getTag(), B::Free);
+  EXPECT_TRUE(room()->changeItemsOpen());
 }
 
 // The room template's locks: the bar's tag, the touch lock while a thing is held, and the guard
@@ -184,7 +184,7 @@ TEST_F(RoomTemplateLocksTest, TheGuardHoldsOffTapsAfterADropAndWhileTheThumbsFly
 TEST_F(RoomTemplateLocksTest, TheChangePanelOpensClosesAndKeepsEveryItemTappable) {
   playToTheChangePanel();
   B* r = room();
-  for (int c = 1; c <= B::kCategories; ++c) EXPECT_EQ(r->changeItem(c)->getTag(), B::Free) << c;
+  EXPECT_TRUE(r->changeItemsOpen());
   d.tap(B::kChangeItemPoints[2]);
   EXPECT_EQ(r->changeCategory(), 3);
   d.seconds(1.5f);  // landed, but the 2 s guard still holds

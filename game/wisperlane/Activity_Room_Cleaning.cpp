@@ -154,7 +154,7 @@ bool A::init() {
 void A::buildTools() {
   for (int t = 1; t <= 4; ++t) addToolThumb(t, kToolHomes[size_t(t - 1)], kTools[t - 1].thumb, 2);
   toolThumb(Duster)->setPosition(kToolHomes[Duster - 1]);
-  toolThumb(Duster)->setTag(NotOffered);
+  markThumb(Duster, NotOffered);
   for (int t = 1; t <= 4; ++t)
     addToolUse(t, kTools[t - 1].working, 300, kTools[t - 1].carriedAt);
   Tool_Use_Start = kToolHomes[ToyBox - 1];
@@ -219,8 +219,8 @@ void A::pickToyOrTool(Vec2 point) {
   for (int n = 1; n <= kToys; ++n) {
     if (common::hits(toy(n), point) && guardIdle() && takePiece(n, ToyBox)) return;
     if (n < Sponge || n > Duster) continue;
-    engine::Sprite* th = toolThumb(n);
-    if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
+    if (common::hits(toolThumb(n), point) && guardIdle() && thumbState(n) == Ready)
+      return takeTool(n, point);
   }
 }
 
@@ -332,7 +332,7 @@ void A::returnToy(Vec2) { sendPieceHome(toyPulse, false); }
 // The duster stands at its home from the start: its turn only frees it.
 void A::Enter_Tool(int tool, float delay) {
   if (tool != Duster) return RoomTemplate::Enter_Tool(tool, delay);
-  toolThumb(Duster)->setTag(Ready);
+  markThumb(Duster, Ready);
   show_hand_hint(Duster);
 }
 
@@ -419,7 +419,7 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
                 1.0f, [this] { Show_Poster_Click_Hint(); }};
   endStage({.next = 0,
             .state = &cleaned_,
-            .marks = {{{toolThumb(tool)}, -1, Finished}},
+            .writes = {{thumbStateOf(tool), Finished}},
             .out = {useHome(tool)},
             .onceHome = onceHome,
             .own = [this, particles] {

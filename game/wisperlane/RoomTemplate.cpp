@@ -133,7 +133,7 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   if (k == room_.standingTool) {
     Current_Tool = k;
-    thumb->setTag(Free);
+    markThumb(k, Free);
     show_arrow_hint();
     return;
   }
@@ -175,8 +175,6 @@ void RoomTemplate::endHold(Vec2) {
   Collider_Dot->setPosition(kParked);
   if (engine::Node* pacer = rubStage_.pacer()) pacer->stopAllActions();
 }
-
-void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
 common::NodeMove RoomTemplate::useHome(int k) const {
   return {{Tool_Uses[size_t(k)]}, sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide())};
@@ -269,8 +267,7 @@ std::optional<Vec2> RoomTemplate::firstPieceLeft() const {
 
 common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,
                                             float after, float outAfter) {
-  return {.writes = {{&count, 0}},
-          .marks = {{{Tool_Thumbs[size_t(k)]}, -1, Finished}},
+  return {.writes = {{&count, 0}, {thumbStateOf(k), Finished}},
           .own = [this, k, next, coinFrom, after, outAfter] {
             if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
             if (hand()) hand()->HideHand();

@@ -93,8 +93,8 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr float kReturnFlight = 0.2f;
   // Tags.
   enum Mark : int {
-    Free = -1,     // a thumb or bar at the engine's default: pickable / out
-    Finished = 10, // a thumb whose stage is done; the bar while it is in
+    Free = -1,     // a thumb's state (thumbState) while pickable; the bar's tag while out
+    Finished = 10, // a thumb whose stage is done; the bar's tag while it is in
   };
   // changeItems_: the change items take taps once their hint has first shown.
   enum ChangeItems : int { ItemsLocked, ItemsOpen };
@@ -118,6 +118,8 @@ class RoomTemplate : public common::ActivityLayer {
   const RoomRow& roomRow() const { return room_; }
   engine::Sprite* toolThumb(int k) const { return Tool_Thumbs[size_t(k)]; }
   engine::Sprite* toolUse(int k) const { return Tool_Uses[size_t(k)]; }
+  // Thumb k's state: Free (it answers a pick or tap), Finished, or a room's own value.
+  int thumbState(int k) const { return Thumb_States[size_t(k)]; }
   engine::Sprite* changeItem(int c) const { return Change_Items[size_t(c)]; }
   engine::Sprite* changeThumb(int o) const { return Change_Thumbs[size_t(o)]; }
   engine::Vec2 changePoint(int c) const { return Change_Item_Points[size_t(c)]; }
@@ -141,7 +143,7 @@ class RoomTemplate : public common::ActivityLayer {
   Hand_Indication* handOverlay() const { return overlays_.hand; }
 
  protected:
-  explicit RoomTemplate(const RoomRow& row) : room_(row) {}
+  explicit RoomTemplate(const RoomRow& row) : room_(row) { Thumb_States.fill(Free); }
 
   // ---- the init-time frame ----
   // Reward listener, class name, MoneyStoryVar, coins, both overlays (kept in the room's
@@ -222,7 +224,9 @@ class RoomTemplate : public common::ActivityLayer {
   // The row of a touch that lets the tool in hand go.
   void letGoTool(engine::Vec2) { heldTool(Current_Tool).letGo(); }
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
-  void finishTool(int k);
+  void finishTool(int k) { markThumb(k, Finished); }
+  void markThumb(int k, int state) { Thumb_States[size_t(k)] = state; }
+  int* thumbStateOf(int k) { return &Thumb_States[size_t(k)]; }  // for a StageEnd's writes
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
   // The rub of `row` over `patches`, met by `head` (null: Collider_Dot), filling the stage bar.
   void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,
@@ -302,6 +306,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Thumbs{};
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Uses{};
   std::array<engine::Vec2, kMaxTools + 1> Tool_Homes{};
+  std::array<int, kMaxTools + 1> Thumb_States{};
   std::array<common::HeldTool, kMaxTools + 1> tools_{};  // bound as each in-use sprite is made
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;

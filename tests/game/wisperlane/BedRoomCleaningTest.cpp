@@ -61,7 +61,7 @@ TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoom
   const int coins = Total_Coin;
   litter();
   for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
-  EXPECT_EQ(room()->toolThumb(B::Litter)->getTag(), B::Finished);
+  EXPECT_EQ(room()->thumbState(B::Litter), B::Finished);
   spray();
   for (int i = 1; i <= B::kPanes; ++i) {
     EXPECT_EQ(room()->glass(i)->getTag(), B::Sprayed) << i;
@@ -219,7 +219,7 @@ TEST_F(BedRoomCleaningMendTest, AFinishedToolsThumbCannotBePickedWhileItWaitsAtH
   for (Vec2 pane : B::kGlassPoints) rubAt(pane - B::kSprayFrom - B::kSprayDot, 105);
   letGo();
   B* r = room();
-  EXPECT_EQ(r->toolThumb(B::Spray)->getTag(), B::Finished);
+  EXPECT_EQ(r->thumbState(B::Spray), B::Finished);
   d.seconds(0.6f);  // home, shown, the bar going out
   ASSERT_TRUE(r->toolThumb(B::Spray)->isVisible());
   d.touchBegan(home(B::Spray));

@@ -96,7 +96,7 @@ wisperlane::SceneRow activitySceneRow() {
 const A::TouchRow A::kTouchRows[] = {
     on<A>(&A::Is_Busy, Idle, Began, &A::pickToyOrTool),
     pickOptionRow(),
-    on(kAnyStep, Began, &A::tapChangeItem),
+    tapChangeItemRow(),
     on(&A::offered_, PosterOffered, Began, &A::tapPoster),
     on(&A::offered_, BrokenToyOffered, Began, &A::tapBrokenToy),
     on(&A::Is_Busy, Idle, Moved, &A::stopTouch),
@@ -154,7 +154,7 @@ bool A::init() {
 void A::buildTools() {
   for (int t = 1; t <= 4; ++t) addToolThumb(t, kToolHomes[size_t(t - 1)], kTools[t - 1].thumb, 2);
   toolThumb(Duster)->setPosition(kToolHomes[Duster - 1]);
-  toolThumb(Duster)->setTag(NotOffered);
+  markThumb(Duster, NotOffered);
   for (int t = 1; t <= 4; ++t)
     addToolUse(t, kTools[t - 1].working, 300, kTools[t - 1].carriedAt);
   Tool_Use_Start = kToolHomes[ToyBox - 1];
@@ -197,10 +197,8 @@ void A::buildChangeItems() {
   for (int i = 1; i <= kOptions; ++i) {
     addChangeThumb(i);
     if (i > kChangeItems) break;
-    engine::Sprite* item = common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
-                                             kItemPlaces[size_t(i - 1)], 2);
-    item->setTag(Waiting);
-    setChangeItem(i, item);
+    setChangeItem(i, common::addSprite(this, common::numbered("AR_Change_Use_%d_0.png", i),
+                                       kItemPlaces[size_t(i - 1)], 2));
   }
   engine::log("A9999999");
 }
@@ -221,8 +219,8 @@ void A::pickToyOrTool(Vec2 point) {
   for (int n = 1; n <= kToys; ++n) {
     if (common::hits(toy(n), point) && guardIdle() && takePiece(n, ToyBox)) return;
     if (n < Sponge || n > Duster) continue;
-    engine::Sprite* th = toolThumb(n);
-    if (common::hits(th, point) && guardIdle() && th->getTag() == Ready) return takeTool(n, point);
+    if (common::hits(toolThumb(n), point) && guardIdle() && thumbState(n) == Ready)
+      return takeTool(n, point);
   }
 }
 
@@ -334,7 +332,7 @@ void A::returnToy(Vec2) { sendPieceHome(toyPulse, false); }
 // The duster stands at its home from the start: its turn only frees it.
 void A::Enter_Tool(int tool, float delay) {
   if (tool != Duster) return RoomTemplate::Enter_Tool(tool, delay);
-  toolThumb(Duster)->setTag(Ready);
+  markThumb(Duster, Ready);
   show_hand_hint(Duster);
 }
 
@@ -421,7 +419,7 @@ void A::rubbingDone(int tool, int next, engine::ParticleSystem* particles) {
                 1.0f, [this] { Show_Poster_Click_Hint(); }};
   endStage({.next = 0,
             .state = &cleaned_,
-            .marks = {{{toolThumb(tool)}, -1, Finished}},
+            .writes = {{thumbStateOf(tool), Finished}},
             .out = {useHome(tool)},
             .onceHome = onceHome,
             .own = [this, particles] {

@@ -13,9 +13,8 @@ class Activity_Room_Cleaning : public wisperlane::RoomTemplate {
  public:
   enum Tool : int { ToyBox = 1, Sponge = 2, Brush = 3, Duster = 4 };
   enum NodeState : int {
-    Ready = -1,      // a thumb offered, a change item open to restyling
+    Ready = -1,      // a thumb offered
     Finished = 10,   // a tool used up; the bar in view
-    Waiting = 20,    // the poster and the change items before their turn
     NotOffered = 100,  // thumb 4 before its stage
   };
   // What a tap may take once the cleaning is done (offered_): the poster to colour, then the

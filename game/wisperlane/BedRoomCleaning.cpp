@@ -41,7 +41,6 @@ constexpr float kDropGuard = 1.0f;
 engine::ActionPtr litterPulse() {
   return repeat(sequence(scaleTo(0.2f, kLitterPulse), scaleTo(0.2f, 1.0f)), kLitterPulses);
 }
-bool isFree(const engine::Node* n) { return n->getTag() == wisperlane::RoomTemplate::Free; }
 }  // namespace
 
 // One rubbing task: its rub (one patch a move, the sound paced by the room's picture), what it
@@ -79,7 +78,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::lampState_, LampForSale, Began, &B::buyLamp),
     on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
     pickOptionRow(),
-    on(kAnyStep, Began, &B::tapChangeItem),
+    tapChangeItemRow(),
     on(&B::Is_Busy, Idle, Moved, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Moved, &B::dragLitter),
     on<B>(&B::Current_Tool, Spray, Moved, &B::dragSpray),
@@ -229,8 +228,8 @@ void B::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
     if (common::hits(Garbage[size_t(i)], point) && guardIdle() && takePiece(i, Litter)) return;
     if (i < Spray || i > Broom) continue;
-    engine::Sprite* thumb = Tool_Thumbs[size_t(i)];
-    if (common::hits(thumb, point) && guardIdle() && isFree(thumb)) return pickToolThumb(i, point);
+    if (common::hits(Tool_Thumbs[size_t(i)], point) && guardIdle() && thumbState(i) == Free)
+      return pickToolThumb(i, point);
   }
 }
 
@@ -272,7 +271,7 @@ void B::tapChair(Vec2 point) {
   if (hand()) hand()->HideArrow1();
   armGuard(1.0f);
   engine::Sprite* bag = Tool_Thumbs[Filling];
-  bag->setTag(Free);
+  markThumb(Filling, Free);
   bag->setLocalZOrder(6);
   Tool_Uses[Filling]->setVisible(true);
   Tool_Uses[Filling]->setLocalZOrder(10);
@@ -289,7 +288,7 @@ void B::tapChair(Vec2 point) {
 
 void B::pickBag(Vec2 point) {
   engine::Sprite* bag = Tool_Thumbs[Filling];
-  if (!common::hits(bag, point) || !guardIdle() || !isFree(bag)) return;
+  if (!common::hits(bag, point) || !guardIdle() || thumbState(Filling) != Free) return;
   Current_Tool = Filling;
   tapSound();
   if (hand()) hand()->HideHand();
@@ -426,7 +425,7 @@ void B::rubbingDone(int k, engine::ParticleSystem* particles) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   endStage({.next = 0,
             .state = &Done_Count,
-            .marks = {{{thumb}, -1, Finished}},
+            .writes = {{thumbStateOf(k), Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k, thumb] { thumbBack(k, thumb->getPosition()); }, 1.0f,
                          [this, k, use] {
@@ -463,7 +462,7 @@ void B::Tool5_Action() {
     engine::AudioEngine::stopAll();
     broom->setTexture("BCA_broom_use_1.png");
   };
-  endStage({.marks = {{{thumb}, -1, Finished}},
+  endStage({.writes = {{thumbStateOf(Broom), Finished}},
             .out = {{{broom},
                      sequence(moveBy(2.0f, {-150.0f, 0.0f}), call(swept),
                               moveTo(kReturnFlight, kBroomHeld), hide())}},

@@ -83,7 +83,7 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::fridgeTurn_, SwitchWaits, Began, &K::tapFridgeSwitch),
     on(kAnyStep, Began, &K::tapThumbOrPickFood),
     pickOptionRow(),
-    on(kAnyStep, Began, &K::tapChangeItem),
+    tapChangeItemRow(),
     on(&K::fridgeTurn_, DoorToOpen, Began, &K::openFridge),
     on(&K::fridgeTurn_, DoorToClose, Began, &K::closeFridge),
     on(&K::fridgeTurn_, ClothWaits, Began, &K::tapCloth),
@@ -179,7 +179,6 @@ void K::buildChangeItems() {
     addChangeThumb(i);
     const ItemRow& row = kItemRows[i - 1];
     engine::Sprite* item = common::addSprite(this, row.picture, row.start, row.z, row.scale);
-    item->setTag(Taken);
     if (i <= kChangeItems) setChangeItem(i, item);
     else secondBasket_ = item;
     if (i != 2 && i != 5) continue;
@@ -217,7 +216,7 @@ void K::tapThumbOrPickFood(Vec2 point) {
   for (int n = 1; n <= kFoods; ++n) {
     if (n <= 5 && n != FridgeSwitch) {
       engine::Sprite* th = toolThumb(n);
-      if (common::hits(th, point) && th->getTag() == Ready && guardIdle()) {
+      if (common::hits(th, point) && thumbState(n) == Ready && guardIdle()) {
         endThisTouch();
         tapThumb(n, point);
         return;
@@ -258,7 +257,7 @@ void K::tapThumb(int tool, Vec2 point) {
 void K::tapFruitTable() {
   if (hand()) hand()->HideArrow1();
   engine::Sprite* table = toolThumb(FruitTable);
-  table->setTag(Taken);
+  markThumb(FruitTable, Taken);
   table->runAction(sequence(
       call([] { engine::Director::instance().pushScene(Kitchen_Fruit_Collect::createScene()); }),
       delay(0.1f), hide(), call([this] { Basket_Set_Back(); })));
@@ -266,7 +265,7 @@ void K::tapFruitTable() {
 
 void K::tapOven() {
   engine::Sprite* oven = toolThumb(Oven);
-  oven->setTag(Taken);
+  markThumb(Oven, Taken);
   oven->runAction(sequence(
       call([] { engine::Director::instance().pushScene(Kitchen_Cake_Making::createScene()); }),
       delay(0.1f), call([this] { Show_Change_Item_Hint(0); })));
@@ -374,7 +373,7 @@ void K::Tool2_Action() { rubWith(dust_, [this](size_t) { wipingDone(); }); }
 // The thumb is marked done at once: a tap on its home during the flight there would stop the
 // flight and, with it, the rest of the stage's end.
 void K::wipingDone() {
-  toolThumb(Wiper)->setTag(Openable);
+  markThumb(Wiper, Openable);
   if (hand()) hand()->Particle(kDirtAt, 0.5f, false);
   if (coinOverlay()) coinOverlay()->Coin_Add(kDirtAt);
   endStage({.next = Screwer,
@@ -393,7 +392,7 @@ void K::wipingDone() {
 // ---- stage 3: the tap ----
 
 void K::Tool3_Action() {
-  if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || toolThumb(Screwer)->getTag() != Ready)
+  if (!Collider_Dot->getBoundingBox().intersectsRect(kTapZone) || thumbState(Screwer) != Ready)
     return;
   Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
@@ -407,7 +406,7 @@ void K::Tool3_Action() {
   };
   const auto rock = sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f));
   // The landing is the flight's own last step: chained on it, it would come a frame later.
-  endStage({.marks = {{{toolThumb(Screwer)}, -1, Screwed}},
+  endStage({.writes = {{thumbStateOf(Screwer), Screwed}},
             .out = {{{toolUse(Screwer)},
                      sequence(place(kScrewAt), repeat(rock, 3),
                               moveTo(0.2f, kToolHomes[Screwer - 1]), hide(), call(tapMended))}},

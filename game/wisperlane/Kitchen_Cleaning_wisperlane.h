@@ -7,7 +7,7 @@
 //
 // Each close-up is pushed from one step of a sequence run on one of the kitchen's nodes; the
 // kitchen stands still while it is on top, and the rest of the sequence is the follow-up once it
-// pops. Node tags carry the state. It is a room of the room template: the tool slides, the stage
+// pops. The thumbs' states are the template's (thumbState). It is a room of the room template: the tool slides, the stage
 // bar, the guard and the change panel are the template's.
 #include <array>
 
@@ -18,11 +18,11 @@ class Kitchen_Cleaning_wisperlane : public wisperlane::RoomTemplate {
  public:
   // Tool numbers.
   enum Tool : int { FruitTable = 1, Wiper = 2, Screwer = 3, FridgeSwitch = 4, Oven = 5 };
-  // Node tags.
+  // The thumbs' states.
   enum NodeState : int {
     Ready = -1,
     Openable = 10,   // thumb 2 wiped
-    Taken = 20,      // a used table or oven; a waiting change item
+    Taken = 20,      // a used table or oven
     Screwed = 100,   // thumb 3
   };
   static constexpr int kFoods = 11;

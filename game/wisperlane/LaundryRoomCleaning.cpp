@@ -52,7 +52,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(UnloadingDrum, Began, &L::pickDrumCloth),
     on(Hanging, Began, &L::pickCleanCloth),
     pickOptionRow(),
-    on(kAnyStep, Began, &L::tapChangeItem),
+    tapChangeItemRow(),
 
     on(kAnyStep, Moved, &L::rememberTouch),
     on(FloorClothHeld, Moved, &L::dragFloorCloth),
@@ -192,7 +192,7 @@ void L::buildFloor() {
     engine::Sprite* cloth =
         common::addSprite(this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i),
                           Floor_Cloth_Points[size_t(i)], 3);
-    cloth->setTag(OnFloor);
+    Floor_Cloth_States[size_t(i)] = OnFloor;
     Floor_Clothes[size_t(i)] = cloth;
   }
   Liquid_Bottle = common::addSprite(this, "cleaning-liquid-bottle_LDC.png", {618.37f, 237.6f}, 3);
@@ -621,7 +621,8 @@ void L::dragFloorCloth(Vec2 point) {
   engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
   cloth->setPosition(point);
   cloth->setLocalZOrder(kHeldZ);
-  if (cloth->getBoundingBox().intersectsRect(kSmallBasketMouth) && cloth->getTag() == OnFloor)
+  if (cloth->getBoundingBox().intersectsRect(kSmallBasketMouth) &&
+      Floor_Cloth_States[size_t(Picked_Floor_Cloth)] == OnFloor)
     floorClothIn();
 }
 
@@ -791,8 +792,9 @@ void L::paymentReceived() {
 const L::HandHintRow<L> L::kHandHints[] = {
     {ClothesHint,
      [](const L& l) -> Way {
-       const auto onFloor = [](const engine::Sprite* c) { return c->getTag() == OnFloor; };
-       if (auto at = wisperlane::firstOpenPoint(l.Floor_Clothes, l.Floor_Cloth_Points, onFloor, 1))
+       const auto onFloor = [](int state) { return state == OnFloor; };
+       if (auto at =
+               wisperlane::firstOpenPoint(l.Floor_Cloth_States, l.Floor_Cloth_Points, onFloor, 1))
          return HintWay{*at, kSmallBasketHint};
        return std::nullopt;
      }},

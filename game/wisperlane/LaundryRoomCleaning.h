@@ -68,9 +68,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     OutOfDrumHint = 9,
     OntoLineHint = 10,
   };
-  // Marks.
+  // A floor cloth's state (Floor_Cloth_States).
   enum Mark : int {
-    OnFloor = Free,      // a floor cloth's tag
+    OnFloor = Free,
     InSmallBasket = 10,
   };
   // A basket or clean cloth's state (Cloth_States, by ClothSet), shown as its
@@ -175,6 +175,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   int toolState() const { return step_; }
   int doneCount() const { return Done_Count; }
   engine::Sprite* floorCloth(int i) const { return Floor_Clothes[size_t(i)]; }
+  int floorClothState(int i) const { return Floor_Cloth_States[size_t(i)]; }
   engine::Sprite* water(int i) const { return Floor_Water[size_t(i)]; }
   engine::Sprite* stain(int i) const { return Liquid_Stains[size_t(i)]; }
   engine::Sprite* basketCloth(int i) const { return Basket_Clothes[size_t(i)]; }
@@ -317,6 +318,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPatches + 1> Floor_Water{};
   std::array<engine::Vec2, kClothes + 1> Floor_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Floor_Clothes{};
+  std::array<int, kClothes + 1> Floor_Cloth_States{};
   engine::Sprite* Liquid_Bottle = nullptr;
   engine::Sprite* Small_Basket = nullptr;
   engine::Sprite* Small_Basket_Front = nullptr;

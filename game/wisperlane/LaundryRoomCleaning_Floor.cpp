@@ -30,8 +30,8 @@ void L::floorClothIn() {
   cloth->setPosition(kClothDropFrom);
   const int count = Done_Count + 1;
   endStage({.next = MopWaits,
-            .writes = {{&Done_Count, count}},
-            .marks = {{{cloth}, -1, InSmallBasket}},
+            .writes = {{&Done_Count, count},
+                       {&Floor_Cloth_States[size_t(Picked_Floor_Cloth)], InSmallBasket}},
             .out = {{{cloth},
                      sequence(moveTo(0.2f, kIntoBin),
                               call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),

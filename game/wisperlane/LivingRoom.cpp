@@ -59,7 +59,7 @@ const L::TouchRow L::kTouchRows[] = {
     on(&L::tvState_, TvForSale, Began, &L::buyTv),
     on(&L::tvState_, TvDelivered, Began, &L::switchTvOn),  // the change rows test this touch too
     pickOptionRow(),
-    on(kAnyStep, Began, &L::tapChangeItem),
+    tapChangeItemRow(),
     // The tasks' rows stand in reverse order of the tasks, so a drag that finishes one task
     // cannot wake the next task's row in the same move.
     on(&L::Is_Busy, Idle, Moved, &L::stopTouch),
@@ -140,7 +140,7 @@ void L::buildTargets() {
   Web_Particles = common::addStoppedParticle(this, "SC_Spider_Dirt.plist", 2);
   if (Web_Particles) Web_Particles->setVisible(false);
   Pot = common::addSprite(this, "pot0LR.png", kPotAt);
-  Pot->setTag(Waiting);
+  markThumb(PotTask, Waiting);
   Tool_Thumbs[PotTask] = Pot;
 }
 
@@ -173,8 +173,7 @@ void L::pickLitterOrTool(Vec2 point) {
   for (int i = 1; i <= kLitter; ++i) {
     if (common::hits(garbage(i), point) && !guardRuns() && takePiece(i, Litter)) return;
     if (i < Dust || i > PotTask) continue;
-    engine::Sprite* thumb = toolThumb(i);
-    if (common::hits(thumb, point) && !guardRuns() && thumb->getTag() == Ready)
+    if (common::hits(toolThumb(i), point) && !guardRuns() && thumbState(i) == Ready)
       return tapTool(i, point);
   }
 }
@@ -205,7 +204,7 @@ void L::showPieceState(int i) {
 }
 
 void L::openPotPopup() {
-  Pot->setTag(Done);
+  markThumb(PotTask, Done);
   Pot->runAction(common::delayed(0.5f, call([this] { show_hand_hint(PotPieces); })));
   common::playOnce("pop_up_open.mp3");
   Pot_Popup->runAction(
@@ -350,7 +349,7 @@ void L::rubbingDone(engine::ParticleSystem* particles, void (L::*next)()) {
   const int k = Current_Tool;
   endStage({.next = 0,
             .state = &Done_Count,
-            .marks = {{{toolThumb(k)}, -1, Finished}},
+            .writes = {{thumbStateOf(k), Finished}},
             .out = {useHome(k)},
             .onceHome = {[this, k] { thumbBack(k, kToolHomes[size_t(k - 1)]); }, 1.0f,
                          [this, next] { (this->*next)(); }},
@@ -373,7 +372,7 @@ void L::dustingDone() {
 void L::cobwebsDone() {
   Exit_Tool(Cobwebs, 0);
   Current_Tool = PotTask;
-  Pot->setTag(Ready);
+  markThumb(PotTask, Ready);
   show_hand_hint(PotTask);
 }
 

@@ -22,7 +22,7 @@ class LivingRoom : public wisperlane::RoomTemplate {
     PotPieces = 5,  // the pieces onto their shadows (a hint only: the task stays PotTask)
     TvTask = 6,   // the TV bought and switched on
   };
-  // Node tags (besides the template's Free and Finished).
+  // The thumbs' states, the pot's too (besides the template's Free and Finished).
   enum NodeState : int {
     Ready = Free,     // tappable
     Done = Finished,  // the pop-up opened

@@ -97,11 +97,9 @@ void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
   setChangeAnchors(points, spots);
   for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
-    engine::Sprite* item = common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
-                                             Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
-                                             false);
-    item->setTag(Locked);
-    setChangeItem(c, item);
+    setChangeItem(c, common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
+                                       Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
+                                       false));
   }
 }
 
@@ -135,7 +133,7 @@ void RoomTemplate::Enter_Tool(int k, float delay) {
   engine::Sprite* thumb = Tool_Thumbs[size_t(k)];
   if (k == room_.standingTool) {
     Current_Tool = k;
-    thumb->setTag(Free);
+    markThumb(k, Free);
     show_arrow_hint();
     return;
   }
@@ -177,8 +175,6 @@ void RoomTemplate::endHold(Vec2) {
   Collider_Dot->setPosition(kParked);
   if (engine::Node* pacer = rubStage_.pacer()) pacer->stopAllActions();
 }
-
-void RoomTemplate::finishTool(int k) { Tool_Thumbs[size_t(k)]->setTag(Finished); }
 
 common::NodeMove RoomTemplate::useHome(int k) const {
   return {{Tool_Uses[size_t(k)]}, sequence(moveTo(kReturnFlight, Tool_Homes[size_t(k)]), hide())};
@@ -271,8 +267,7 @@ std::optional<Vec2> RoomTemplate::firstPieceLeft() const {
 
 common::StageEnd RoomTemplate::dropStageEnd(int k, int next, int& count, Vec2 coinFrom,
                                             float after, float outAfter) {
-  return {.writes = {{&count, 0}},
-          .marks = {{{Tool_Thumbs[size_t(k)]}, -1, Finished}},
+  return {.writes = {{&count, 0}, {thumbStateOf(k), Finished}},
           .own = [this, k, next, coinFrom, after, outAfter] {
             if (overlays_.coin) overlays_.coin->Coin_Add(coinFrom);
             if (hand()) hand()->HideHand();
@@ -316,9 +311,7 @@ void RoomTemplate::update(float) {
 int RoomTemplate::changeItemAt(Vec2 point) const {
   for (int c = 1; c <= kCategories; ++c) {
     const engine::Sprite* item = Change_Items[size_t(c)];
-    if (common::hits(item, point) && guardIdle() && Change_Category != c &&
-        item->getTag() == Free)
-      return c;
+    if (common::hits(item, point) && guardIdle() && Change_Category != c) return c;
   }
   return 0;
 }
@@ -388,8 +381,8 @@ void RoomTemplate::Hide_Change_Thumb(float delay) {
 void RoomTemplate::Show_Change_Item_Hint(float) {
   if (room_.hintPoints)
     for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = room_.hintPoints[c - 1];
+  changeItems_ = ItemsOpen;
   for (int c = 1; c <= kCategories; ++c) {
-    Change_Items[size_t(c)]->setTag(Free);
     if (Change_Done[size_t(c)] || !hand()) continue;
     const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : Change_Item_Points[size_t(c)];
     hand()->Arrow2Indi({at.x, at.y + room_.arrowLift}, room_.arrowDelay, 1.0f, -1, c);

@@ -93,10 +93,11 @@ class RoomTemplate : public common::ActivityLayer {
   static constexpr float kReturnFlight = 0.2f;
   // Tags.
   enum Mark : int {
-    Free = -1,     // a thumb, item or bar at the engine's default: pickable / tappable / out
-    Locked = 0,    // a change item before the panel opens
-    Finished = 10, // a thumb whose stage is done; the bar while it is in
+    Free = -1,     // a thumb's state (thumbState) while pickable; the bar's tag while out
+    Finished = 10, // a thumb whose stage is done; the bar's tag while it is in
   };
+  // changeItems_: the change items take taps once their hint has first shown.
+  enum ChangeItems : int { ItemsLocked, ItemsOpen };
   // Is_Busy: a touch holds a thing or tool (or a step runs that takes no new touch).
   enum TouchLock : int { Idle = 0, Busy = 1 };
 
@@ -117,6 +118,8 @@ class RoomTemplate : public common::ActivityLayer {
   const RoomRow& roomRow() const { return room_; }
   engine::Sprite* toolThumb(int k) const { return Tool_Thumbs[size_t(k)]; }
   engine::Sprite* toolUse(int k) const { return Tool_Uses[size_t(k)]; }
+  // Thumb k's state: Free (it answers a pick or tap), Finished, or a room's own value.
+  int thumbState(int k) const { return Thumb_States[size_t(k)]; }
   engine::Sprite* changeItem(int c) const { return Change_Items[size_t(c)]; }
   engine::Sprite* changeThumb(int o) const { return Change_Thumbs[size_t(o)]; }
   engine::Vec2 changePoint(int c) const { return Change_Item_Points[size_t(c)]; }
@@ -127,6 +130,7 @@ class RoomTemplate : public common::ActivityLayer {
   int currentTool() const { return Current_Tool; }
   bool busy() const { return Is_Busy == Busy; }
   int changeCategory() const { return Change_Category; }
+  bool changeItemsOpen() const { return changeItems_ == ItemsOpen; }
   bool changeDone(int c) const { return Change_Done[size_t(c)]; }
   bool nextShown() const { return Next_Shown; }
   bool pollsPayment() const { return Polling_Payment; }
@@ -139,7 +143,7 @@ class RoomTemplate : public common::ActivityLayer {
   Hand_Indication* handOverlay() const { return overlays_.hand; }
 
  protected:
-  explicit RoomTemplate(const RoomRow& row) : room_(row) {}
+  explicit RoomTemplate(const RoomRow& row) : room_(row) { Thumb_States.fill(Free); }
 
   // ---- the init-time frame ----
   // Reward listener, class name, MoneyStoryVar, coins, both overlays (kept in the room's
@@ -220,7 +224,9 @@ class RoomTemplate : public common::ActivityLayer {
   // The row of a touch that lets the tool in hand go.
   void letGoTool(engine::Vec2) { heldTool(Current_Tool).letGo(); }
   // A stage's tool done: its thumb can no longer be picked, from this moment on.
-  void finishTool(int k);
+  void finishTool(int k) { markThumb(k, Finished); }
+  void markThumb(int k, int state) { Thumb_States[size_t(k)] = state; }
+  int* thumbStateOf(int k) { return &Thumb_States[size_t(k)]; }  // for a StageEnd's writes
   // ---- the rub of the tool in hand (rubStage_, its sound paced by a node of the room's) ----
   // The rub of `row` over `patches`, met by `head` (null: Collider_Dot), filling the stage bar.
   void bindRub(const common::RubRow& row, std::span<engine::Sprite* const> patches,
@@ -264,17 +270,20 @@ class RoomTemplate : public common::ActivityLayer {
   // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
   // Next checked.
   void chooseOption(int o);
-  // The first tappable change item under `point` that is not the open category, or 0.
+  // The first change item under `point` that is not the open category, or 0.
   int changeItemAt(engine::Vec2 point) const;
   // The first option thumb under `point` that stands still and is free, or 0.
   int optionThumbAt(engine::Vec2 point) const;
   // A change item tapped: its category opened.
   void openCategory(int c);
   // The panel's two touch rows: an option thumb picked (its row: while a category stands open),
-  // a change item tapped.
+  // a change item tapped (once the items are open).
   static constexpr TouchRow pickOptionRow() {
     return on(&RoomTemplate::Change_Category, {1, 2, 3, 4}, Began,
               &RoomTemplate::pickChangeOption);
+  }
+  static constexpr TouchRow tapChangeItemRow() {
+    return on(&RoomTemplate::changeItems_, ItemsOpen, Began, &RoomTemplate::tapChangeItem);
   }
   void pickChangeOption(engine::Vec2 point);
   void tapChangeItem(engine::Vec2 point);
@@ -297,6 +306,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Thumbs{};
   std::array<engine::Sprite*, kMaxTools + 1> Tool_Uses{};
   std::array<engine::Vec2, kMaxTools + 1> Tool_Homes{};
+  std::array<int, kMaxTools + 1> Thumb_States{};
   std::array<common::HeldTool, kMaxTools + 1> tools_{};  // bound as each in-use sprite is made
   engine::Vec2 Tool_Use_Start{};
   int Current_Tool = 0;
@@ -311,6 +321,7 @@ class RoomTemplate : public common::ActivityLayer {
   std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};
   std::array<std::array<engine::Vec2, kOptions + 1>, kCategories + 1> Thumb_Spots{};
   int Change_Category = 0;
+  int changeItems_ = ItemsLocked;
   std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
   bool Polling_Payment = false;

@@ -46,10 +46,10 @@ TEST_F(ActivityRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomFi
   const int coins = Total_Coin;
   binToys();
   for (int n = 1; n <= A::kToys; ++n) EXPECT_EQ(room()->pieceState(n), common::DragGroup::Placed) << n;
-  EXPECT_EQ(room()->toolThumb(A::ToyBox)->getTag(), A::Finished);
+  EXPECT_EQ(room()->thumbState(A::ToyBox), A::Finished);
   sponge();
   for (int n = 1; n <= A::kSpots; ++n) EXPECT_EQ(room()->spot(n)->getOpacity(), 0) << n;
-  EXPECT_EQ(room()->toolThumb(A::Sponge)->getTag(), A::Finished);
+  EXPECT_EQ(room()->thumbState(A::Sponge), A::Finished);
   brush();
   EXPECT_EQ(room()->cobweb()->getOpacity(), 0);
   duster();

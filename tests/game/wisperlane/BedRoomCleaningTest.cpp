@@ -61,7 +61,7 @@ TEST_F(BedRoomCleaningTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoom
   const int coins = Total_Coin;
   litter();
   for (int i = 1; i <= B::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
-  EXPECT_EQ(room()->toolThumb(B::Litter)->getTag(), B::Finished);
+  EXPECT_EQ(room()->thumbState(B::Litter), B::Finished);
   spray();
   for (int i = 1; i <= B::kPanes; ++i) {
     EXPECT_EQ(room()->glass(i)->getTag(), B::Sprayed) << i;
@@ -121,7 +121,7 @@ TEST_F(BedRoomCleaningTest, NextComesInOnceAtTheFourthCategory) {
   EXPECT_TRUE(room()->nextShown());
   restyle(2, 1);
   EXPECT_TRUE(room()->nextShown());
-  EXPECT_EQ(room()->changeItem(2)->getTag(), B::Free);
+  EXPECT_TRUE(room()->changeItemsOpen());
 }
 
 // The room template's locks: the bar's tag, the touch lock while a thing is held, and the guard
@@ -184,7 +184,7 @@ TEST_F(RoomTemplateLocksTest, TheGuardHoldsOffTapsAfterADropAndWhileTheThumbsFly
 TEST_F(RoomTemplateLocksTest, TheChangePanelOpensClosesAndKeepsEveryItemTappable) {
   playToTheChangePanel();
   B* r = room();
-  for (int c = 1; c <= B::kCategories; ++c) EXPECT_EQ(r->changeItem(c)->getTag(), B::Free) << c;
+  EXPECT_TRUE(r->changeItemsOpen());
   d.tap(B::kChangeItemPoints[2]);
   EXPECT_EQ(r->changeCategory(), 3);
   d.seconds(1.5f);  // landed, but the 2 s guard still holds
@@ -219,7 +219,7 @@ TEST_F(BedRoomCleaningMendTest, AFinishedToolsThumbCannotBePickedWhileItWaitsAtH
   for (Vec2 pane : B::kGlassPoints) rubAt(pane - B::kSprayFrom - B::kSprayDot, 105);
   letGo();
   B* r = room();
-  EXPECT_EQ(r->toolThumb(B::Spray)->getTag(), B::Finished);
+  EXPECT_EQ(r->thumbState(B::Spray), B::Finished);
   d.seconds(0.6f);  // home, shown, the bar going out
   ASSERT_TRUE(r->toolThumb(B::Spray)->isVisible());
   d.touchBegan(home(B::Spray));

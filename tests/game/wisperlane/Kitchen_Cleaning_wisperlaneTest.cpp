@@ -51,9 +51,9 @@ TEST_F(WisperlaneKitchenTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndR
   EXPECT_TRUE(near(kitchen()->changeItem(2)->getPosition(), Vec2(862.03f, 299.01f)));
   wipe();
   EXPECT_EQ(kitchen()->dirt()->getOpacity(), 0);
-  EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getTag(), K::Openable);
+  EXPECT_EQ(kitchen()->thumbState(K::Wiper), K::Openable);
   screw();
-  EXPECT_EQ(kitchen()->toolThumb(K::Screwer)->getTag(), K::Screwed);
+  EXPECT_EQ(kitchen()->thumbState(K::Screwer), K::Screwed);
   fridge();
   for (int n = 1; n <= K::kFoods; ++n) EXPECT_FALSE(kitchen()->food(n)->isVisible()) << n;
   cloth();
@@ -139,7 +139,7 @@ TEST_F(WisperlaneKitchenTest, ATapOnTheWipersHomeDuringItsLastFlightLeavesTheSta
   ASSERT_EQ(kitchen()->dirt()->getOpacity(), 0);
   d.touchEnded(K::kDirtAt);
   d.tap(home(K::Wiper));  // within the 0.2 s flight home
-  EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getTag(), K::Openable);
+  EXPECT_EQ(kitchen()->thumbState(K::Wiper), K::Openable);
   d.seconds(4.0f);
   EXPECT_TRUE(near(kitchen()->toolThumb(K::Screwer)->getPosition(), home(K::Screwer)));
   EXPECT_EQ(kitchen()->toolThumb(K::Wiper)->getPositionX(), -500.0f);

@@ -60,7 +60,7 @@ TEST_F(LaundryRoomTest, PlaysFromTheLevelScreenThroughEveryStageToNextAndRoomSix
   EXPECT_EQ(room()->basketPopup()->getScale(), 0.0f);
   clothesIntoSmallBasket();
   for (int i = 1; i <= L::kClothes; ++i)
-    EXPECT_EQ(room()->floorCloth(i)->getTag(), L::InSmallBasket) << i;
+    EXPECT_EQ(room()->floorClothState(i), L::InSmallBasket) << i;
   EXPECT_LT(room()->smallBasket()->getPositionX(), 0.0f);
   mopFloor();
   for (int i = 1; i <= L::kPatches; ++i) {

@@ -52,7 +52,7 @@ TEST_F(LivingRoomTest, PlaysFromTheLevelScreenThroughEveryTaskToNextAndRoomFour)
   EXPECT_EQ(room()->potPopup()->getScale(), 0.0f);
   binLitter();
   for (int i = 1; i <= L::kLitter; ++i) EXPECT_EQ(room()->pieceState(i), common::DragGroup::Placed) << i;
-  EXPECT_EQ(room()->toolThumb(L::Litter)->getTag(), L::Finished);
+  EXPECT_EQ(room()->thumbState(L::Litter), L::Finished);
   dust();
   EXPECT_EQ(room()->dust(1)->getOpacity(), 0);
   EXPECT_EQ(room()->dust(2)->getOpacity(), 0);
@@ -134,7 +134,7 @@ TEST_F(LivingRoomTest, AFinishedToolIsMarkedFinishedAtTheStageEnd) {
   openFromLevelScreen();
   binLitter();
   rubBoth(L::Dust, L::kDustPoints, L::kDusterFrom, L::kDustCollider);
-  EXPECT_EQ(room()->toolThumb(L::Dust)->getTag(), L::Finished);
+  EXPECT_EQ(room()->thumbState(L::Dust), L::Finished);
   d.seconds(0.5f);  // home, its thumb shown again
   ASSERT_TRUE(room()->toolThumb(L::Dust)->isVisible());
   d.touchBegan(home(L::Dust));

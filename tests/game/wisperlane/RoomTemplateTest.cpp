@@ -96,7 +96,7 @@ TEST_F(RoomTemplateRowTest, ArrowHintsRewriteTheAnchorsAndStandOnThem) {
   d.seconds(0.2f);
   for (int c = 1; c <= RoomTemplate::kCategories; ++c) {
     EXPECT_EQ(room->changePoint(c), kRewritten[c - 1]) << c;
-    EXPECT_EQ(room->changeItem(c)->getTag(), RoomTemplate::Free) << c;
+    EXPECT_TRUE(room->changeItemsOpen()) << c;
     EXPECT_EQ(TemplateStandIn::hand->arrow2(c)->getPosition().x, kRewritten[c - 1].x) << c;
     EXPECT_NEAR(TemplateStandIn::hand->arrow2(c)->getPosition().y, kRewritten[c - 1].y, 10.5f) << c;  // bouncing by 10
   }

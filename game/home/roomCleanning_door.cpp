@@ -95,6 +95,13 @@ void roomCleanning::buildDrawerParts() {
     screwGhosts[k]->setOpacity(0);
   }
   fitDriver = addSprite(this, "screw_driver_1.png", {1200, 132.0f}, 10);
+  // Carried above the finger; let go short of its place, back in the tray at once.
+  auto partRow = [](Vec2 tray, float lift) {
+    return common::ToolRow{.home = tray, .back = common::ToolReturn::Snap, .backSound = nullptr,
+                           .carriedFrom = {0, lift}};
+  };
+  for (size_t k = 0; k < 4; ++k) newScrewTools_[k].bind(partRow(kNewScrewTray, 70), newScrews[k]);
+  for (size_t k = 0; k < 2; ++k) newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
 }
 
 // ---- the door: opening and the three tools ----
@@ -423,7 +430,7 @@ void roomCleanning::carryNewScrew(Vec2 p) {
   const size_t i = size_t(newScrewIndex - 1);
   engine::Sprite* screw = newScrews[i];
   if (newScrewState[i] != PartOpen) return;
-  screw->setPosition(p.x, p.y + 70);
+  newScrewTools_[i].follow(p);
   if (!meets(screw, screwGhosts[i])) return;
   pairRings[i < 2 ? 0 : 1]->setVisible(false);
   playOnce("button_press.mp3");
@@ -442,7 +449,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   const size_t i = size_t(hingeIndex - 1);
   engine::Sprite* hinge = newHinges[i];
   if (newHingeState[i] != PartOpen) return;
-  hinge->setPosition(p.x, p.y + 80);
+  newHingeTools_[i].follow(p);
   if (!meets(hinge, hingeGhosts[i])) return;
   pairRings[i]->setVisible(false);
   playOnce("button_press.mp3");
@@ -514,7 +521,7 @@ void roomCleanning::releaseNewScrew(Vec2) {
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
   const size_t i = size_t(newScrewIndex - 1);
-  if (newScrewState[i] == PartOpen) newScrews[i]->setPosition(kNewScrewTray);
+  if (newScrewState[i] == PartOpen) newScrewTools_[i].letGo();
 }
 
 void roomCleanning::releaseNewHinge(Vec2) {
@@ -523,5 +530,5 @@ void roomCleanning::releaseNewHinge(Vec2) {
   for (auto* ring : pairRings) ring->setVisible(false);
   if (newHingeState[0] == PartOpen) newHinges[0]->setFlippedY(false);
   const size_t i = size_t(hingeIndex - 1);
-  if (newHingeState[i] == PartOpen) newHinges[i]->setPosition(kNewHingeTray);
+  if (newHingeState[i] == PartOpen) newHingeTools_[i].letGo();
 }

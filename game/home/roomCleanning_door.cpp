@@ -95,13 +95,37 @@ void roomCleanning::buildDrawerParts() {
     screwGhosts[k]->setOpacity(0);
   }
   fitDriver = addSprite(this, "screw_driver_1.png", {1200, 132.0f}, 10);
-  // Carried above the finger; let go short of its place, back in the tray at once.
+  bindNewParts();
+}
+
+// A new screw or hinge: taken while none is (screwDrag, hingeDrag) and it is open, its ghost and
+// its pair's ring shown; carried above the finger; let go short of its place, back in the tray at
+// once.
+void roomCleanning::bindNewParts() {
   auto partRow = [](Vec2 tray, float lift) {
-    return common::ToolRow{.home = tray, .back = common::ToolReturn::Snap, .backSound = nullptr,
-                           .carriedFrom = {0, lift}};
+    return common::ToolRow{.waits = NoneHeld, .home = tray, .back = common::ToolReturn::Snap,
+                           .pickSound = "button.mp3", .backSound = nullptr, .carriedFrom = {0, lift}};
   };
-  for (size_t k = 0; k < 4; ++k) newScrewTools_[k].bind(partRow(kNewScrewTray, 70), newScrews[k]);
-  for (size_t k = 0; k < 2; ++k) newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
+  for (size_t k = 0; k < 4; ++k) {
+    newScrewTools_[k].bind(partRow(kNewScrewTray, 70), newScrews[k]);
+    newScrewTools_[k].pickIf([this, k] { return newScrewState[k] == PartOpen; });
+    newScrewTools_[k].onPick([this, k] {
+      screwGhosts[k]->setOpacity(150);
+      pairRings[k < 2 ? 0 : 1]->setVisible(true);
+      newScrewIndex = int(k) + 1;
+    });
+  }
+  for (size_t k = 0; k < 2; ++k) {
+    newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
+    newHingeTools_[k].pickIf([this, k] { return newHingeState[k] == PartOpen; });
+    newHingeTools_[k].onPick([this, k] {
+      hintHand()->setVisible(false);
+      pairRings[k]->setVisible(true);
+      hingeGhosts[k]->setOpacity(150);
+      if (k == 0) newHinges[0]->setFlippedY(true);
+      hingeIndex = int(k) + 1;
+    });
+  }
 }
 
 // ---- the door: opening and the three tools ----
@@ -322,14 +346,9 @@ void roomCleanning::tapNewDoor(Vec2 p) {
 
 // A new screw or hinge taken ends the touch.
 bool roomCleanning::pickNewScrew(Vec2 p) {
-  for (size_t i = 0; i < 4; ++i) {
+  for (common::HeldTool& screw : newScrewTools_) {
     hintHand()->setVisible(false);
-    if (newScrewState[i] != PartOpen || !hits(newScrews[i], p)) continue;
-    playOnce("button.mp3");
-    screwGhosts[i]->setOpacity(150);
-    pairRings[i < 2 ? 0 : 1]->setVisible(true);
-    screwDrag = OneHeld;
-    newScrewIndex = int(i) + 1;
+    if (!screw.pick(screwDrag, p)) continue;
     endThisTouch();
     return true;
   }
@@ -337,15 +356,8 @@ bool roomCleanning::pickNewScrew(Vec2 p) {
 }
 
 bool roomCleanning::pickNewHinge(Vec2 p) {
-  for (size_t i = 0; i < 2; ++i) {
-    if (newHingeState[i] != PartOpen || !hits(newHinges[i], p)) continue;
-    playOnce("button.mp3");
-    hintHand()->setVisible(false);
-    hingeDrag = OneHeld;
-    pairRings[i]->setVisible(true);
-    hingeGhosts[i]->setOpacity(150);
-    if (i == 0) newHinges[0]->setFlippedY(true);
-    hingeIndex = int(i) + 1;
+  for (common::HeldTool& hinge : newHingeTools_) {
+    if (!hinge.pick(hingeDrag, p)) continue;
     endThisTouch();
     return true;
   }

@@ -7,6 +7,7 @@
 // Touch_Busy locks the touches from a pick until Touch_Method frees them.
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "common/DragGroup.h"
@@ -290,7 +291,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     engine::Vec2 wobbleAt;       // the tap hint that waits for the last old screw
     bool spinsRingsAgain;        // the rings stop when parked and only turn once back (drawer)
     std::array<engine::Vec2, 2> bracketAt;  // where each bracket lands
-    float bracketLift;           // a carried bracket stands this far above the finger
+    engine::Vec2 bracketLift, screwLift;  // where a carried bracket, a new screw, stand from the finger
   };
   // The entries a new screw's placing moves on.
   struct NewScrewCounts {
@@ -302,16 +303,16 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   };
   ScrewBoard drawerBoard();
   ScrewBoard fridgeBoard();
-  // The screwdriver's tip meets an old screw: returns its number (0: none met).
-  int takeOutScrew(ScrewBoard& board, engine::Vec2 p);
+  // The carried screwdriver's tip meets an old screw: returns its number (0: none met).
+  int takeOutScrew(ScrewBoard& board);
   // The screw turns out and falls away; the phase entry goes to allOutValue once all four are out
   // (returns true), else back to waiting 1.4 s later.
   bool screwComesOut(ScrewBoard& board, int* phase, int allOutValue);
-  // The held new screw over a free hole: returns the hole (0: none). Counts the brackets' rings it
-  // touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
-  int placeNewScrew(ScrewBoard& board, engine::Vec2 p, float lift, NewScrewCounts counts);
-  // The screwdriver's tip meets an unfitted new screw: returns it (0: none).
-  int meetNewScrew(ScrewBoard& board, engine::Vec2 p, engine::Vec2 seatBy);
+  // The carried new screw over a free hole: returns the hole (0: none). Counts the brackets' rings
+  // it touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
+  int placeNewScrew(ScrewBoard& board, NewScrewCounts counts);
+  // The carried screwdriver's tip meets an unfitted new screw: returns it (0: none).
+  int meetNewScrew(ScrewBoard& board, engine::Vec2 seatBy);
   void drillIn(ScrewBoard& board, int k);
   // The drawer's and the fridge's tools: the screwdriver at the old screws (and again at the new
   // ones), the drawer's new door, the two brackets and the four new screws.
@@ -320,15 +321,17 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
     std::array<common::HeldTool, 2> brackets;
     std::array<common::HeldTool, 4> screws;
   };
+  // Carried `from` the finger, raised to `z` at each carry when given.
   void bindCloseUpTool(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int waits,
-                       std::span<engine::Sprite* const> rings, std::function<void()> picked = {});
+                       std::span<engine::Sprite* const> rings, std::function<void()> picked = {},
+                       engine::Vec2 from = {}, std::optional<int> z = {});
   void bindRefitTools(CloseUpTools& tools, const ScrewBoard& board, engine::Vec2 bracketHome,
                       int& heldScrew, int& oldPhase);
   void pickRefitTool(CloseUpTools& tools, engine::Vec2 p, int& brackets, int& screws, int& driver);
   void releaseRefitTools(CloseUpTools& tools, int& brackets, int& screws, int heldScrew, int& driver);
-  // A bracket carried `lift` above the finger lands when it meets its ring.
-  bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring, engine::Vec2 p, float lift);
-  void refitBracket(ScrewBoard& board, int& brackets, engine::Vec2 p);
+  // A carried bracket lands when it meets its ring.
+  bool bracketLands(engine::Sprite* bracket, engine::Sprite* ring);
+  void refitBracket(ScrewBoard& board, int& brackets);
 
   // ---- the usual feedback, in the scene's notation ----
   void sparkle(float t);

@@ -74,6 +74,13 @@ void Self::buildBurnerPopup() {
   common::ToolRow row = kitchenTool(kStirHome, "Quorvin_mix.mp3");
   row.waits = Done, row.pickOrder = common::PickOrder::ExtrasLoopClick, row.pickHidesHint = false;
   stirTool_.bind(row, Stir_Spoon);
+  stirTool_.keepsTo([](Vec2 at) {  // kept inside the bowl
+    if (at.y >= 376.0f) at.y = 375.8f;
+    if (at.y <= 247.2f) at.y = 248.2f;
+    if (at.x <= 370.48f) at.x = 371.48f;
+    if (at.x >= 647.21f) at.x = 646.21f;
+    return at;
+  });
   stirTool_.onPick([this] { lockPick(); });
   stirTool_.onRelease([this] { unlock(0.5f); });
   row.waits = Waiting, row.home = kBrushHome, row.loop = "Quorvin_brush_brushing_hair.mp3";
@@ -244,12 +251,7 @@ void Self::emptyPowder() {
 }
 
 void Self::stir(Vec2 p) {
-  Vec2 at = p;
-  if (at.y >= 376.0f) at.y = 375.8f;
-  if (at.y <= 247.2f) at.y = 248.2f;
-  if (at.x <= 370.48f) at.x = 371.48f;
-  if (at.x >= 647.21f) at.x = 646.21f;
-  Stir_Spoon->setPosition(at);
+  stirTool_.carry(spoons, p);
   if (!meets(Stir_Spoon, Burner_Bowl_Water)) return;
   stirTool_.loop().resume();
   const float percent = Progress_Bar ? Progress_Bar->getPercentage() : 100.0f;

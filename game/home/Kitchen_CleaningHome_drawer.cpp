@@ -42,7 +42,6 @@ void Self::buildDrawerPopup() {
   Drawer_Driver = addSprite(p, "popup_screw_driwer_animation_1.png", {1200.0f, 114.0f}, 1, {0.5f, 0.5f}, false);
   Drawer_Driver_Tip = addSprite(p, kHitBox, {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
   Drawer_Screw_Out = addSprite(p, "popup_screw_animation_3.png", {1200.0f, 114.0f}, 0, {0.5f, 0.5f}, false);
-  bindCloseUpTool(drawerTools_.oldDriver, Drawer_Driver, kDrawerDriverHome, Waiting, bothOf(Drawer_Ring));
   bindCloseUpTool(drawerTools_.door, New_Door, kNewDoorHome, Waiting, {});
   drawerTools_.door.arrivesAt({Hit_Sprite}, [this](int) { doorFits(); });
   bindRefitTools(drawerTools_, drawerBoard(), kChipHome, drawer_held_screw, old_driver);
@@ -113,9 +112,10 @@ void Self::pickRefitTool(CloseUpTools& tools, Vec2 p, int& brackets, int& screws
 // A close-up tool: picked with the touches locked and its rings shown; let go, eased home with
 // the woosh, its rings hidden, the touches free half a second later.
 void Self::bindCloseUpTool(common::HeldTool& tool, engine::Node* node, Vec2 home, int waits,
-                           std::span<engine::Sprite* const> rings, std::function<void()> picked) {
+                           std::span<engine::Sprite* const> rings, std::function<void()> picked,
+                           Vec2 from, std::optional<int> z) {
   common::ToolRow row = kitchenTool(home);
-  row.waits = waits;
+  row.waits = waits, row.carriedFrom = from, row.carriedZ = z;
   tool.bind(row, node);
   tool.onPick([this, rings, picked] {
     lockPick();
@@ -125,21 +125,24 @@ void Self::bindCloseUpTool(common::HeldTool& tool, engine::Node* node, Vec2 home
   tool.onRelease([this, rings] { hideRings(rings), unlock(0.5f); });
 }
 
-// The refit's tools: each bracket with its own ring, the new screws (one placed in a hole is not
-// picked again: that hole would stay marked filled and the count run ahead of the screws really
-// placed), and the screwdriver again, whose pick closes the old screws' stage.
+// The close-up's screwdriver with its tip, then the refit's tools: each bracket with its own ring,
+// the new screws (one placed in a hole is not picked again: that hole would stay marked filled and
+// the count run ahead of the screws really placed), each carried above the finger, and the
+// screwdriver again, raised over the screws, whose pick closes the old screws' stage.
 void Self::bindRefitTools(CloseUpTools& tools, const ScrewBoard& b, Vec2 bracketHome,
                           int& heldScrew, int& oldPhase) {
-  bindCloseUpTool(tools.brackets[0], b.brackets[1], bracketHome, Waiting, {&b.rings[1], 1});
-  bindCloseUpTool(tools.brackets[1], b.brackets[2], bracketHome, Done, {&b.rings[2], 1});
+  bindCloseUpTool(tools.oldDriver, b.driver, b.driverHome, Waiting, bothOf(b.rings));
+  bindCloseUpTool(tools.brackets[0], b.brackets[1], bracketHome, Waiting, {&b.rings[1], 1}, {}, b.bracketLift);
+  bindCloseUpTool(tools.brackets[1], b.brackets[2], bracketHome, Done, {&b.rings[2], 1}, {}, b.bracketLift);
   for (int k = 1; k <= 4; ++k) {
     common::HeldTool& screw = tools.screws[size_t(k - 1)];
     bindCloseUpTool(screw, b.newScrews[k], b.newScrewWaits, Waiting, bothOf(b.rings),
-                    [&heldScrew, k] { heldScrew = k; });
+                    [&heldScrew, k] { heldScrew = k; }, b.screwLift);
     screw.pickIf([&placed = b.marks.placed, k] { return !placed[size_t(k)]; });
   }
   bindCloseUpTool(tools.fitDriver, b.driver, b.driverHome, Waiting, bothOf(b.rings),
-                  [&oldPhase] { oldPhase = Closed; });
+                  [&oldPhase] { oldPhase = Closed; }, {}, 10);
+  tools.oldDriver.carriesBeside(b.tip, kTipBelow), tools.fitDriver.carriesBeside(b.tip, kTipBelow);
 }
 
 void Self::releaseRefitTools(CloseUpTools& tools, int& brackets, int& screws, int heldScrew,
@@ -162,12 +165,10 @@ Self::ScrewBoard Self::drawerBoard() {
           {nullptr, Door_Chip_Up, Door_Chip_Down}, Drawer_Driver, Drawer_Driver_Tip,
           Drawer_Screw_Out, kDrawerHole, kDrawerSeat, kDrawerScrewOut, kDrawerRingAt,
           kDrawerDriverHome, kNewScrewWaits, {723.8f, 316.8f}, true,
-          {Vec2{778.8f, 482.4f}, Vec2{771.6f, 196.8f}}, 90.0f};
+          {Vec2{778.8f, 482.4f}, Vec2{771.6f, 196.8f}}, {0, 90.0f}, {0, 80.0f}};
 }
 
-int Self::takeOutScrew(ScrewBoard& b, Vec2 p) {
-  b.driver->setPosition(p);
-  if (b.tip) b.tip->setPosition(p + kTipBelow);
+int Self::takeOutScrew(ScrewBoard& b) {
   for (int j = 1; j <= 4; ++j) {
     engine::Sprite* screw = b.oldScrews[j];
     if (!screw || b.marks.out[j] || !meets(screw, b.tip)) continue;
@@ -230,8 +231,9 @@ bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
 }
 
 void Self::unscrewDrawer(Vec2 p) {
+  drawerTools_.oldDriver.carry(old_driver, p);
   ScrewBoard board = drawerBoard();
-  if (takeOutScrew(board, p) == 0) return;
+  if (takeOutScrew(board) == 0) return;
   old_driver = Done;
   scheduleOnce(ENGINE_SEL(Self::Screw_Driver_Action), 0.5f);
 }
@@ -259,8 +261,7 @@ void Self::doorFits() {
 
 // ---- the drawer: brackets and new screws ----
 
-bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring, Vec2 p, float lift) {
-  bracket->setPosition(p + Vec2(0, lift));
+bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring) {
   if (!meets(bracket, ring)) return false;
   playOnce(kBubblePop);
   if (Hit_Sprite) Hit_Sprite->setPosition(ring->getPosition());
@@ -274,10 +275,10 @@ bool Self::bracketLands(engine::Sprite* bracket, engine::Sprite* ring, Vec2 p, f
 // The first bracket in brings the second; the second brings the first new screw, the old screws'
 // sprites going back to the holes as their boxes (the fridge also parks the other new screws off
 // its right edge).
-void Self::refitBracket(ScrewBoard& b, int& brackets, Vec2 p) {
+void Self::refitBracket(ScrewBoard& b, int& brackets) {
   const bool first = brackets == Held;
   engine::Sprite* bracket = b.brackets[first ? 1 : 2];
-  if (!bracketLands(bracket, b.rings[first ? 1 : 2], p, b.bracketLift)) return;
+  if (!bracketLands(bracket, b.rings[first ? 1 : 2])) return;
   brackets = first ? Done : SecondDone;
   bracket->runAction(jump(0.5f, b.bracketAt[first ? 0 : 1]));
   if (first) {
@@ -294,14 +295,14 @@ void Self::refitBracket(ScrewBoard& b, int& brackets, Vec2 p) {
 }
 
 void Self::dragBracket(Vec2 p) {
+  drawerTools_.brackets[0].carry(drawer_brackets, p), drawerTools_.brackets[1].carry(drawer_brackets, p);
   ScrewBoard board = drawerBoard();
-  refitBracket(board, drawer_brackets, p);
+  refitBracket(board, drawer_brackets);
 }
 
-int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts) {
+int Self::placeNewScrew(ScrewBoard& b, NewScrewCounts counts) {
   const int held = counts.held;
   engine::Sprite* screw = b.newScrews[held];
-  screw->setPosition(p + Vec2(0, lift));
   for (int j = 1; j <= 4; ++j) {
     if (!meets(b.oldScrews[j], screw) || b.marks.filled[j]) continue;
     playOnce(kBubblePop);
@@ -347,10 +348,7 @@ int Self::placeNewScrew(ScrewBoard& b, Vec2 p, float lift, NewScrewCounts counts
   return 0;
 }
 
-int Self::meetNewScrew(ScrewBoard& b, Vec2 p, Vec2 seatBy) {
-  b.driver->setPosition(p);
-  b.driver->setLocalZOrder(10);
-  if (b.tip) b.tip->setPosition(p + kTipBelow);
+int Self::meetNewScrew(ScrewBoard& b, Vec2 seatBy) {
   for (int k = 1; k <= 4; ++k) {
     engine::Sprite* screw = b.newScrews[k];
     if (!screw || b.marks.fitted[k] || !meets(screw, b.tip)) continue;
@@ -377,15 +375,16 @@ void Self::drillIn(ScrewBoard& b, int k) {
 }
 
 void Self::dragNewScrew(Vec2 p) {
+  drawerTools_.screws[size_t(drawer_held_screw - 1)].carry(drawer_screws, p);
   ScrewBoard board = drawerBoard();
-  placeNewScrew(board, p, 80.0f,
-                {&drawer_screws, drawer_held_screw, &drawer_screws_placed,
-                 &upper_count, &lower_count});
+  placeNewScrew(board, {&drawer_screws, drawer_held_screw, &drawer_screws_placed, &upper_count,
+                        &lower_count});
 }
 
 void Self::fitNewScrew(Vec2 p) {
+  drawerTools_.fitDriver.carry(fit_driver, p);
   ScrewBoard board = drawerBoard();
-  const int k = meetNewScrew(board, p, {1, 105});
+  const int k = meetNewScrew(board, {1, 105});
   if (k == 0) return;
   fit_driver = Done;
   fitted_screw = k;

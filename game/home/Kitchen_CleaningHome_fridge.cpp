@@ -26,7 +26,7 @@ Self::ScrewBoard Self::fridgeBoard() {
           {nullptr, Tray_Chip_Left, Tray_Chip_Right}, Fridge_Driver, Fridge_Driver_Tip,
           Fridge_Screw_Out, kTrayHole, kFridgeSeat, kFridgeScrewOut, kFridgeRingAt,
           kFridgeDriverHome, kFridgeScrewWaits, {530.93f, 354.0f}, false,
-          {Vec2{323.606f, 354.0f}, Vec2{706.704f, 354.0f}}, 80.0f};
+          {Vec2{323.606f, 354.0f}, Vec2{706.704f, 354.0f}}, {0, 80.0f}, {0, 70.0f}};
 }
 
 void Self::buildFridgePopup() {
@@ -68,7 +68,6 @@ void Self::buildFridgePopup() {
   Fridge_Bowl_Water = addSprite(p, "freeze_repair_part_bowl_water_animation_1.png", {691.38f, 132.0f}, 2,
                                 {0.5f, 0.5f}, false);
   Fridge_Bowl_Front = addSprite(p, "freeze_repair_part_bowl_up.png", {1200.0f, 132.0f}, 2, {0.5f, 0.5f}, false);
-  bindCloseUpTool(fridgeTools_.oldDriver, Fridge_Driver, kFridgeDriverHome, DriverWaits, bothOf(Fridge_Ring));
   bindRefitTools(fridgeTools_, fridgeBoard(), kTrayChipHome, fridge_held_screw, fridge_phase);
 }
 
@@ -198,8 +197,9 @@ void Self::sweep(Vec2) {
 }
 
 void Self::unscrewTray(Vec2 p) {
+  fridgeTools_.oldDriver.carry(fridge_phase, p);
   ScrewBoard board = fridgeBoard();
-  if (takeOutScrew(board, p) == 0) return;
+  if (takeOutScrew(board) == 0) return;
   fridge_phase = ScrewComingOut;
   scheduleOnce(ENGINE_SEL(Self::Fridge_Screw_Driver_Action), 0.5f);
 }
@@ -212,20 +212,22 @@ void Self::Fridge_Screw_Driver_Action(float) {
 // ---- the fridge: new brackets and screws ----
 
 void Self::dragFridgeBracket(Vec2 p) {
+  fridgeTools_.brackets[0].carry(fridge_brackets, p), fridgeTools_.brackets[1].carry(fridge_brackets, p);
   ScrewBoard board = fridgeBoard();
-  refitBracket(board, fridge_brackets, p);
+  refitBracket(board, fridge_brackets);
 }
 
 void Self::dragFridgeScrew(Vec2 p) {
+  fridgeTools_.screws[size_t(fridge_held_screw - 1)].carry(fridge_screws, p);
   ScrewBoard board = fridgeBoard();
-  placeNewScrew(board, p, 70.0f,
-                {&fridge_screws, fridge_held_screw, &fridge_screws_placed,
-                 &left_count, &right_count});
+  placeNewScrew(board, {&fridge_screws, fridge_held_screw, &fridge_screws_placed, &left_count,
+                        &right_count});
 }
 
 void Self::drillFridgeScrew(Vec2 p) {
+  fridgeTools_.fitDriver.carry(drilling, p);
   ScrewBoard board = fridgeBoard();
-  const int k = meetNewScrew(board, p, {0, 105});
+  const int k = meetNewScrew(board, {0, 105});
   if (k == 0) return;
   playOnce(kBubblePop);
   drilling = Done;

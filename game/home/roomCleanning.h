@@ -199,6 +199,7 @@ class roomCleanning : public common::SchoolFrame {
   void startDripLoop();
   void bindDoorTools();
   void bindDrivers();
+  void bindNewParts();
   void bindCeilingTools();
   void bindBroom();
   void bindDryFlowerAndJug();
@@ -315,5 +316,8 @@ class roomCleanning : public common::SchoolFrame {
   common::HeldTool cementBag_, liquidBottle_, waterBucket_;
   common::HeldTool dryFlower_, jug_;  // let go, the jug stays where it is
   common::HeldTool removeDriver_, fitDriver_;  // busy (kAtWork) while they turn a screw
+  // The new screws and hinges, each over screwDrag or hingeDrag (the one held by its index).
+  std::array<common::HeldTool, 4> newScrewTools_;
+  std::array<common::HeldTool, 2> newHingeTools_;
   bool crackDoorTapped_ = false;
 };

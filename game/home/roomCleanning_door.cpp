@@ -95,6 +95,37 @@ void roomCleanning::buildDrawerParts() {
     screwGhosts[k]->setOpacity(0);
   }
   fitDriver = addSprite(this, "screw_driver_1.png", {1200, 132.0f}, 10);
+  bindNewParts();
+}
+
+// A new screw or hinge: taken while none is (screwDrag, hingeDrag) and it is open, its ghost and
+// its pair's ring shown; carried above the finger; let go short of its place, back in the tray at
+// once.
+void roomCleanning::bindNewParts() {
+  auto partRow = [](Vec2 tray, float lift) {
+    return common::ToolRow{.waits = NoneHeld, .home = tray, .back = common::ToolReturn::Snap,
+                           .pickSound = "button.mp3", .backSound = nullptr, .carriedFrom = {0, lift}};
+  };
+  for (size_t k = 0; k < 4; ++k) {
+    newScrewTools_[k].bind(partRow(kNewScrewTray, 70), newScrews[k]);
+    newScrewTools_[k].pickIf([this, k] { return newScrewState[k] == PartOpen; });
+    newScrewTools_[k].onPick([this, k] {
+      screwGhosts[k]->setOpacity(150);
+      pairRings[k < 2 ? 0 : 1]->setVisible(true);
+      newScrewIndex = int(k) + 1;
+    });
+  }
+  for (size_t k = 0; k < 2; ++k) {
+    newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
+    newHingeTools_[k].pickIf([this, k] { return newHingeState[k] == PartOpen; });
+    newHingeTools_[k].onPick([this, k] {
+      hintHand()->setVisible(false);
+      pairRings[k]->setVisible(true);
+      hingeGhosts[k]->setOpacity(150);
+      if (k == 0) newHinges[0]->setFlippedY(true);
+      hingeIndex = int(k) + 1;
+    });
+  }
 }
 
 // ---- the door: opening and the three tools ----
@@ -315,14 +346,9 @@ void roomCleanning::tapNewDoor(Vec2 p) {
 
 // A new screw or hinge taken ends the touch.
 bool roomCleanning::pickNewScrew(Vec2 p) {
-  for (size_t i = 0; i < 4; ++i) {
+  for (common::HeldTool& screw : newScrewTools_) {
     hintHand()->setVisible(false);
-    if (newScrewState[i] != PartOpen || !hits(newScrews[i], p)) continue;
-    playOnce("button.mp3");
-    screwGhosts[i]->setOpacity(150);
-    pairRings[i < 2 ? 0 : 1]->setVisible(true);
-    screwDrag = OneHeld;
-    newScrewIndex = int(i) + 1;
+    if (!screw.pick(screwDrag, p)) continue;
     endThisTouch();
     return true;
   }
@@ -330,15 +356,8 @@ bool roomCleanning::pickNewScrew(Vec2 p) {
 }
 
 bool roomCleanning::pickNewHinge(Vec2 p) {
-  for (size_t i = 0; i < 2; ++i) {
-    if (newHingeState[i] != PartOpen || !hits(newHinges[i], p)) continue;
-    playOnce("button.mp3");
-    hintHand()->setVisible(false);
-    hingeDrag = OneHeld;
-    pairRings[i]->setVisible(true);
-    hingeGhosts[i]->setOpacity(150);
-    if (i == 0) newHinges[0]->setFlippedY(true);
-    hingeIndex = int(i) + 1;
+  for (common::HeldTool& hinge : newHingeTools_) {
+    if (!hinge.pick(hingeDrag, p)) continue;
     endThisTouch();
     return true;
   }
@@ -423,7 +442,7 @@ void roomCleanning::carryNewScrew(Vec2 p) {
   const size_t i = size_t(newScrewIndex - 1);
   engine::Sprite* screw = newScrews[i];
   if (newScrewState[i] != PartOpen) return;
-  screw->setPosition(p.x, p.y + 70);
+  newScrewTools_[i].follow(p);
   if (!meets(screw, screwGhosts[i])) return;
   pairRings[i < 2 ? 0 : 1]->setVisible(false);
   playOnce("button_press.mp3");
@@ -442,7 +461,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   const size_t i = size_t(hingeIndex - 1);
   engine::Sprite* hinge = newHinges[i];
   if (newHingeState[i] != PartOpen) return;
-  hinge->setPosition(p.x, p.y + 80);
+  newHingeTools_[i].follow(p);
   if (!meets(hinge, hingeGhosts[i])) return;
   pairRings[i]->setVisible(false);
   playOnce("button_press.mp3");
@@ -514,7 +533,7 @@ void roomCleanning::releaseNewScrew(Vec2) {
   for (auto* ghost : screwGhosts) ghost->setOpacity(0);
   for (auto* ring : pairRings) ring->setVisible(false);
   const size_t i = size_t(newScrewIndex - 1);
-  if (newScrewState[i] == PartOpen) newScrews[i]->setPosition(kNewScrewTray);
+  if (newScrewState[i] == PartOpen) newScrewTools_[i].letGo();
 }
 
 void roomCleanning::releaseNewHinge(Vec2) {
@@ -523,5 +542,5 @@ void roomCleanning::releaseNewHinge(Vec2) {
   for (auto* ring : pairRings) ring->setVisible(false);
   if (newHingeState[0] == PartOpen) newHinges[0]->setFlippedY(false);
   const size_t i = size_t(hingeIndex - 1);
-  if (newHingeState[i] == PartOpen) newHinges[i]->setPosition(kNewHingeTray);
+  if (newHingeState[i] == PartOpen) newHingeTools_[i].letGo();
 }

@@ -399,7 +399,9 @@ void Roomcleaningview::buildBarAndHands() {
     dryerParticle->setDuration(engine::ParticleSystem::kDurationInfinity);
     dryerParticle->setVisible(false);
   }
-  dryerTool.bind({}, dryer, nullptr, dryerParticle);
+  dryerTool.bind(flownHomeTo(kDryerWaits), dryer, nullptr, dryerParticle);
+  dryerTool.carriesBeside(dryerParticle, kDryerParticleOffset);
+  landsReady(dryerTool, dryerState, 16);
   // The dryer's loop plays from the pick.
   const common::RubRow netRow{.kind = common::RubKind::Fade,
                               .share = 0.6,
@@ -408,7 +410,8 @@ void Roomcleaningview::buildBarAndHands() {
                               .wakes = common::LoopWake::Never};
   netRub1.bind(netRow, {acNetDust1}, stageBar(), &dryerTool);
   netRub2.bind(netRow, {acNetDust2}, stageBar(), &dryerTool);
-  dusterTool.bind({}, duster);
+  dusterTool.bind(flownHomeTo(kDusterRest), duster);
+  landsReady(dusterTool, dusterState, 36);
   boardRub.bind({.kind = common::RubKind::Fade, .share = 0.5, .floor = 0, .stepDown = 1,
                  .barGate = true},
                 {boardDust}, stageBar(), &dusterTool);
@@ -476,6 +479,20 @@ void Roomcleaningview::flyHome(engine::Node* tool, int& state, Vec2 home, int hi
   std::vector<engine::ActionPtr> steps{flyTo(home), fadeBack(state, ready)};
   if (hint) steps.push_back(call([this, hint] { handpointer(hint); }));
   tool->runAction(sequence(std::move(steps)));
+}
+
+common::ToolRow Roomcleaningview::flownHomeTo(Vec2 home) {
+  return {.home = home,
+          .releaseStopsAll = true,
+          .backSound = "tool_fly_back.mp3",
+          .backSoundOnTheWay = true};
+}
+
+void Roomcleaningview::landsReady(common::HeldTool& tool, int& state, int hint, int ready) {
+  tool.landsWith([this, &state, hint, ready] {
+    if (!hint) return fadeBack(state, ready);
+    return sequence(fadeBack(state, ready), call([this, hint] { handpointer(hint); }));
+  });
 }
 
 // clang-format off

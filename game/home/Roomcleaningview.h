@@ -202,6 +202,9 @@ class Roomcleaningview : public common::SchoolFrame {
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
+  // The same return for a HeldTool of the room: its row, and its landing (the fade, the hint).
+  static common::ToolRow flownHomeTo(engine::Vec2 home);
+  void landsReady(common::HeldTool& tool, int& state, int hint, int ready = Waiting);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -356,7 +359,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *glueSpot = nullptr, *glueTool = nullptr, *glueTip = nullptr;
   engine::ParticleSystem* woodParticle = nullptr;
   engine::Sprite* sawTool = nullptr;
-  common::LoopSound sawSound;
+  common::HeldTool sawHeld, glueHeld, legHeld;
   // guitar
   engine::Layer* guitarPopupLayer = nullptr;
   std::array<engine::Sprite*, 6> guitarScrews{}, guideLines{}, cutStrings{};
@@ -371,6 +374,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Layer* lampPopupLayer = nullptr;
   engine::Sprite *bulb = nullptr;
   engine::Sprite *bulbLit = nullptr, *socketHit = nullptr;
+  common::HeldTool bulbHeld;
   // switchboard
   engine::Layer* switchboardPopupLayer = nullptr;
     std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue

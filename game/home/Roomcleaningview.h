@@ -202,9 +202,10 @@ class Roomcleaningview : public common::SchoolFrame {
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
-  // The same return for a HeldTool of the room: its row, and its landing (the fade, the hint).
-  static common::ToolRow flownHomeTo(engine::Vec2 home);
-  void landsReady(common::HeldTool& tool, int& state, int hint, int ready = Waiting);
+  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite).
+  void bindFlownHome(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int& state,
+                     int hint, engine::Node* tip = nullptr, engine::Vec2 tipFrom = {},
+                     int ready = Waiting);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -331,6 +332,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *computerBack = nullptr;
   std::array<engine::Sprite*, 4> computerScrews{};
   engine::Sprite *computerScrewdriver = nullptr, *screwdriverTip = nullptr;
+  common::HeldTool screwdriverHeld;
   std::array<engine::Sprite*, 4> cueCircles{};
   int screwIndex = 0;
   // soldering
@@ -382,6 +384,7 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
+  common::HeldTool switchScrewdriverHeld;
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;

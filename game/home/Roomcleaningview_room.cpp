@@ -74,15 +74,9 @@ void Roomcleaningview::buildChair() {
     woodParticle->setVisible(false);
   }
   sawTool = addSprite(this, "wooden_handle_tool.png", kToolAway);
-  sawHeld.bind(flownHomeTo(kToolRest), sawTool);
-  sawHeld.carriesBeside(woodParticle, kWoodOffset);
-  landsReady(sawHeld, sawState, 19);
-  glueHeld.bind(flownHomeTo(kToolRest), glueTool);
-  glueHeld.carriesBeside(glueTip, kGlueTipOffset);
-  landsReady(glueHeld, glueState, 20);
-  legHeld.bind(flownHomeTo(kNewLegHome), newLeg);
-  legHeld.carriesBeside(glueSpot, kGlueSpotLift);
-  landsReady(legHeld, legState, 21);
+  bindFlownHome(sawHeld, sawTool, kToolRest, sawState, 19, woodParticle, kWoodOffset);
+  bindFlownHome(glueHeld, glueTool, kToolRest, glueState, 20, glueTip, kGlueTipOffset);
+  bindFlownHome(legHeld, newLeg, kNewLegHome, legState, 21, glueSpot, kGlueSpotLift);
 }
 
 void Roomcleaningview::buildGuitar() {
@@ -123,8 +117,7 @@ void Roomcleaningview::buildLamp() {
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
   socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
-  bulbHeld.bind(flownHomeTo(kBulbRest), bulb);
-  landsReady(bulbHeld, bulbState, 39, Taken);
+  bindFlownHome(bulbHeld, bulb, kBulbRest, bulbState, 39, nullptr, {}, Taken);
   addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 

@@ -172,7 +172,7 @@ void HeldTool::letGo() {
     return;
   }
   if (row_.releaseSound) playOnce(row_.releaseSound);
-  if (row_.backSound) playOnce(row_.backSound);
+  if (row_.backSound && !row_.backSoundOnTheWay) playOnce(row_.backSound);
   if (row_.back == ToolReturn::PutBack) {
     (thumb_ ? thumb_ : tool_)->setPosition(pickedAt_);
     if (thumb_) {
@@ -195,7 +195,7 @@ void HeldTool::letGo() {
   } else if (onHome_) {
     tool_->runAction(sequence(moveTo(row_.backSeconds, home()), call(onHome_)));
   } else {
-    tool_->runAction(wayHome());
+    tool_->runAction(flownHome());
     sendAlongHome(row_.home);
   }
   if (row_.loop && !row_.loopStopsFirst) loop_.stop();
@@ -228,6 +228,14 @@ void HeldTool::follow(engine::Vec2 point) {
 engine::ActionPtr HeldTool::wayHome() const {
   engine::ActionPtr move = moveTo(row_.backSeconds, home());
   return row_.backEases ? easeBackInOut(move) : move;
+}
+
+// The tool's own way home: its sound with the first frame when the row says so, its landing after.
+engine::ActionPtr HeldTool::flownHome() const {
+  engine::ActionPtr way = wayHome();
+  if (row_.backSoundOnTheWay && row_.backSound)
+    way = spawn(std::move(way), call([sound = row_.backSound] { playOnce(sound); }));
+  return landing_ ? sequence(std::move(way), landing_()) : way;
 }
 
 // A tool put back at once: nothing flies, so its loop ends before the back sound, and it is home

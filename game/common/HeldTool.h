@@ -81,6 +81,8 @@ struct ToolRow {
   std::optional<int> carriedZ{};  // the depth each carry raises it to (its head first); none: kept
   engine::Vec2 carriedFrom{};  // where a carry (or the scene's follow) sets it from the finger
   bool homeAtPick = false;  // Fly, FlyAndHide: home is where it (or its thumb) stood at the pick
+  bool backSoundOnTheWay = false;  // Fly: the tool-back sound plays with the way home's first
+                                   //   frame, not at the release
 };
 
 class HeldTool {
@@ -157,6 +159,11 @@ class HeldTool {
   engine::Node* node() const { return tool_; }
   engine::Node* thumb() const { return thumb_; }  // where it waits on the plate (null: none)
   engine::Node* head() const { return head_ ? head_ : tool_; }
+
+  // ---- what a tool flown home does as it lands (a Fly return) ----
+  // The steps that follow its way home in the same sequence (a fade to its ready look, a hint).
+  void landsWith(std::function<engine::ActionPtr()> landing) { landing_ = std::move(landing); }
+
   const ToolRow& row() const { return row_; }
   LoopSound& loop() { return loop_; }
 
@@ -166,6 +173,7 @@ class HeldTool {
   void playPickPart(PickPart part, const std::function<void()>& clicked);
   void stopReturn();
   engine::ActionPtr wayHome() const;
+  engine::ActionPtr flownHome() const;
   engine::Vec2 home() const { return row_.homeAtPick ? pickedAt_ : row_.home; }
   void snapHome();
   void sendAlongHome(engine::Vec2 home) const;
@@ -179,6 +187,7 @@ class HeldTool {
   std::function<void(int)> arrive_;
   std::function<void()> onPick_, onRelease_, onHome_;
   std::function<bool()> pickIf_, releaseIf_;
+  std::function<engine::ActionPtr()> landing_;
   engine::Vec2 pickedAt_{};  // where the thumb (or the tool without one) stood at the pick
   std::vector<engine::Node*> beside_;  // the nodes whose way home returnBeside ran
   std::function<engine::Vec2(engine::Vec2)> keepsTo_;

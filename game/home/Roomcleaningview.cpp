@@ -399,7 +399,8 @@ void Roomcleaningview::buildBarAndHands() {
     dryerParticle->setDuration(engine::ParticleSystem::kDurationInfinity);
     dryerParticle->setVisible(false);
   }
-  dryerTool.bind({}, dryer, nullptr, dryerParticle);
+  bindFlownHome(dryerTool, dryer, kDryerWaits, dryerState, 16, dryerParticle,
+                kDryerParticleOffset);
   // The dryer's loop plays from the pick.
   const common::RubRow netRow{.kind = common::RubKind::Fade,
                               .share = 0.6,
@@ -408,7 +409,7 @@ void Roomcleaningview::buildBarAndHands() {
                               .wakes = common::LoopWake::Never};
   netRub1.bind(netRow, {acNetDust1}, stageBar(), &dryerTool);
   netRub2.bind(netRow, {acNetDust2}, stageBar(), &dryerTool);
-  dusterTool.bind({}, duster);
+  bindFlownHome(dusterTool, duster, kDusterRest, dusterState, 36);
   boardRub.bind({.kind = common::RubKind::Fade, .share = 0.5, .floor = 0, .stepDown = 1,
                  .barGate = true},
                 {boardDust}, stageBar(), &dusterTool);
@@ -476,6 +477,19 @@ void Roomcleaningview::flyHome(engine::Node* tool, int& state, Vec2 home, int hi
   std::vector<engine::ActionPtr> steps{flyTo(home), fadeBack(state, ready)};
   if (hint) steps.push_back(call([this, hint] { handpointer(hint); }));
   tool->runAction(sequence(std::move(steps)));
+}
+
+void Roomcleaningview::bindFlownHome(common::HeldTool& tool, engine::Node* node, Vec2 home,
+                                     int& state, int hint, engine::Node* tip, Vec2 tipFrom,
+                                     int ready) {
+  tool.bind({.home = home, .releaseStopsAll = true, .backSound = "tool_fly_back.mp3",
+             .backSoundOnTheWay = true},
+            node, nullptr, tip);
+  tool.carriesBeside(tip, tipFrom);
+  tool.landsWith([this, &state, hint, ready] {
+    if (!hint) return fadeBack(state, ready);
+    return sequence(fadeBack(state, ready), call([this, hint] { handpointer(hint); }));
+  });
 }
 
 // clang-format off

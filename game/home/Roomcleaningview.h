@@ -202,6 +202,10 @@ class Roomcleaningview : public common::SchoolFrame {
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
+  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite).
+  void bindFlownHome(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int& state,
+                     int hint, engine::Node* tip = nullptr, engine::Vec2 tipFrom = {},
+                     int ready = Waiting);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -328,6 +332,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *computerBack = nullptr;
   std::array<engine::Sprite*, 4> computerScrews{};
   engine::Sprite *computerScrewdriver = nullptr, *screwdriverTip = nullptr;
+  common::HeldTool screwdriverHeld;
   std::array<engine::Sprite*, 4> cueCircles{};
   int screwIndex = 0;
   // soldering
@@ -356,7 +361,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *glueSpot = nullptr, *glueTool = nullptr, *glueTip = nullptr;
   engine::ParticleSystem* woodParticle = nullptr;
   engine::Sprite* sawTool = nullptr;
-  common::LoopSound sawSound;
+  common::HeldTool sawHeld, glueHeld, legHeld;
   // guitar
   engine::Layer* guitarPopupLayer = nullptr;
   std::array<engine::Sprite*, 6> guitarScrews{}, guideLines{}, cutStrings{};
@@ -371,6 +376,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Layer* lampPopupLayer = nullptr;
   engine::Sprite *bulb = nullptr;
   engine::Sprite *bulbLit = nullptr, *socketHit = nullptr;
+  common::HeldTool bulbHeld;
   // switchboard
   engine::Layer* switchboardPopupLayer = nullptr;
     std::array<engine::Sprite*, 3> upperWires{}, lowerWires{}, fullWires{};  // red, yellow, blue
@@ -378,6 +384,7 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 2> switchboardScrews{};
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
+  common::HeldTool switchScrewdriverHeld;
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;

@@ -90,6 +90,8 @@ void Roomcleaningview::buildComputer() {
   computerScrewdriver =
       addSprite(this, "popup_screw_driwer_animation_1.png", kScrewdriverParked);
   screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, kHitBox);
+  bindFlownHome(screwdriverHeld, computerScrewdriver, kScrewdriverHome, screwdriverState, 0,
+                screwdriverTip, kTipOffset);
 }
 
 void Roomcleaningview::buildSoldering() {
@@ -138,8 +140,7 @@ void Roomcleaningview::pickScrewdriver(Vec2 p) {
 
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
   if (holding_ != HoldsScrewdriver) return;
-  computerScrewdriver->setPosition(p);
-  screwdriverTip->setPosition(p + kTipOffset);
+  screwdriverHeld.follow(p);
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* screw = computerScrews[k];
     if (computerScrewStates[k] != Waiting || !meets(screwdriverTip, screw)) continue;
@@ -222,9 +223,7 @@ void Roomcleaningview::rearmComputer() {
   });
 }
 
-void Roomcleaningview::returnScrewdriver(Vec2) {
-  flyHome(computerScrewdriver, screwdriverState, kScrewdriverHome, 0);
-}
+void Roomcleaningview::returnScrewdriver(Vec2) { screwdriverHeld.letGo(); }
 
 // ---- the soldering: steps 4 and 5 ----
 
@@ -425,6 +424,8 @@ void Roomcleaningview::buildSwitchboard() {
   for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
+  bindFlownHome(switchScrewdriverHeld, switchScrewdriver, kSwitchScrewdriverRest,
+                switchScrewdriverState, 41, screwdriverTip, kTipOffset);
   for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},
                                std::pair{&wireEffect, "Yorb_wire.plist"}}) {
     *effect = common::spawnParticle(this, plist, kEffectAt, 1.0f, 0);
@@ -450,8 +451,7 @@ void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
 
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
   if (holding_ != HoldsSwitchScrewdriver) return;
-  switchScrewdriver->setPosition(p);
-  screwdriverTip->setPosition(p + kTipOffset);
+  switchScrewdriverHeld.follow(p);
   for (size_t k = 0; k < 2; ++k) {
     engine::Sprite* screw = switchboardScrews[k];
     if (!meets(screwdriverTip, screw) || switchScrewStates[k] != Waiting) continue;
@@ -566,9 +566,7 @@ void Roomcleaningview::coverWaitsForItsScrews() {
   }
 }
 
-void Roomcleaningview::returnSwitchScrewdriver(Vec2) {
-  flyHome(switchScrewdriver, switchScrewdriverState, kSwitchScrewdriverRest, 41);
-}
+void Roomcleaningview::returnSwitchScrewdriver(Vec2) { switchScrewdriverHeld.letGo(); }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
   sparkEffect->setVisible(false);

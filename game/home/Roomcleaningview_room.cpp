@@ -74,6 +74,9 @@ void Roomcleaningview::buildChair() {
     woodParticle->setVisible(false);
   }
   sawTool = addSprite(this, "wooden_handle_tool.png", kToolAway);
+  bindFlownHome(sawHeld, sawTool, kToolRest, sawState, 19, woodParticle, kWoodOffset);
+  bindFlownHome(glueHeld, glueTool, kToolRest, glueState, 20, glueTip, kGlueTipOffset);
+  bindFlownHome(legHeld, newLeg, kNewLegHome, legState, 21, glueSpot, kGlueSpotLift);
 }
 
 void Roomcleaningview::buildGuitar() {
@@ -114,6 +117,7 @@ void Roomcleaningview::buildLamp() {
   bulb = addSprite(lampPopupLayer, "bulb_off.png", kBulbAt);
   bulbLit = addHidden(lampPopupLayer, "bulb_on.png", kBulbAt);
   socketHit = addHitSprite(lampPopupLayer, kSocketAt, 2.0f, 2.0f, 0, 0.0f, kHitBox);
+  bindFlownHome(bulbHeld, bulb, kBulbRest, bulbState, 39, nullptr, {}, Taken);
   addSprite(lampPopupLayer, "lamp_up.png", {503.89f, 499.20f});
 }
 
@@ -157,8 +161,7 @@ void Roomcleaningview::pickDryer(Vec2 p) {
 }
 
 void Roomcleaningview::dry(Vec2 p) {
-  dryer->setPosition(p);
-  dryerParticle->setPosition(p + kDryerParticleOffset);
+  dryerTool.follow(p);
   dryerParticle->setVisible(true);
   if (step_ != Net1Drying && step_ != Net2Drying) return;
   common::RubStage& net = step_ == Net1Drying ? netRub1 : netRub2;
@@ -226,7 +229,7 @@ void Roomcleaningview::openChair(Vec2 p) {
 
 void Roomcleaningview::pickSaw(Vec2 p) {
   if (!tapped(sawTool, sawState, p, Waiting)) return;
-  sawSound.start("yorb_cut_wood.mp3", true);
+  sawHeld.loop().start("yorb_cut_wood.mp3", true);
   hold(HoldsSaw);
 }
 
@@ -242,8 +245,7 @@ void Roomcleaningview::pickNewLeg(Vec2 p) {
 
 // The leg is placed when the glue blob on its top meets the stump.
 void Roomcleaningview::dragNewLeg(Vec2 p) {
-  newLeg->setPosition(p);
-  glueSpot->setPosition(p + kGlueSpotLift);
+  legHeld.follow(p);
   if (!meets(glueSpot, chairDamage)) return;
   letGo();
   mark(newLeg, legState, Done);
@@ -258,8 +260,7 @@ void Roomcleaningview::dragNewLeg(Vec2 p) {
 }
 
 void Roomcleaningview::dragGlue(Vec2 p) {
-  glueTool->setPosition(p);
-  glueTip->setPosition(p + kGlueTipOffset);
+  glueHeld.follow(p);
   if (!meets(glueTip, glueSpot)) return;
   letGo();
   mark(glueTool, glueState, Done);
@@ -274,11 +275,10 @@ void Roomcleaningview::dragGlue(Vec2 p) {
 }
 
 void Roomcleaningview::saw(Vec2 p) {
-  sawTool->setPosition(p);
-  woodParticle->setPosition(p + kWoodOffset);
+  sawHeld.follow(p);
   const float percent = stageBar()->getPercentage();
   if (meets(sawTool, chairCutLine) && percent < 100.0f) {
-    sawSound.resume();
+    sawHeld.loop().resume();
     woodParticle->setVisible(true);
     common::StageBars::add(stageBar(), 0.5);
     return;
@@ -288,7 +288,7 @@ void Roomcleaningview::saw(Vec2 p) {
 
 void Roomcleaningview::finishCut() {
   letGo();
-  sawSound.pause();
+  sawHeld.loop().pause();
   engine::AudioEngine::stopAll();
   newLeg->setVisible(true);
   chairLegless->setVisible(true);
@@ -312,24 +312,24 @@ void Roomcleaningview::returnStringEnd(Vec2) {
 }
 
 void Roomcleaningview::returnNewLeg(Vec2) {
-  flyHome(newLeg, legState, kNewLegHome, 21);
+  legHeld.letGo();
   glueSpot->runAction(moveTo(0.5f, kGlueSpotAt));
 }
 
 void Roomcleaningview::returnGlue(Vec2) {
   glueTool->setScale(kGlueWaitScale);
-  flyHome(glueTool, glueState, kToolRest, 20);
+  glueHeld.letGo();
 }
 
 void Roomcleaningview::returnSaw(Vec2) {
   woodParticle->setVisible(false);
-  sawSound.pause();
-  flyHome(sawTool, sawState, kToolRest, 19);
+  sawHeld.loop().pause();
+  sawHeld.letGo();
 }
 
 void Roomcleaningview::returnDryer(Vec2) {
   dryerParticle->setVisible(false);
-  flyHome(dryer, dryerState, kDryerWaits, 16);
+  dryerTool.letGo();
 }
 
 // ---- the guitar: steps 22 to 34 ----
@@ -395,7 +395,7 @@ void Roomcleaningview::pickDuster(Vec2 p) {
 // Each rub over the dust fades it by 1 and fills the bar by 0.5; the move after the bar is full
 // cleans the board.
 void Roomcleaningview::dust(Vec2 p) {
-  duster->setPosition(p);
+  dusterTool.follow(p);
   if (boardRub.rub() > 0 || stageBar()->getPercentage() != 100.0f) return;
   letGo();
   roomBoardDust->setVisible(false);
@@ -415,7 +415,7 @@ void Roomcleaningview::dust(Vec2 p) {
 
 void Roomcleaningview::returnDuster(Vec2) {
   dusterTool.loop().pause();
-  flyHome(duster, dusterState, kDusterRest, 36);
+  dusterTool.letGo();
 }
 
 // ---- the lamp: steps 37 to 39 ----
@@ -439,7 +439,7 @@ void Roomcleaningview::pickNewBulb(Vec2 p) {
 }
 
 void Roomcleaningview::dragBulb(Vec2 p) {
-  bulb->setPosition(p);
+  bulbHeld.follow(p);
   if (!meets(bulb, socketHit)) return;
   letGo();
   roomLamp->setTexture("bg_lamp_open.png");
@@ -454,6 +454,4 @@ void Roomcleaningview::dragBulb(Vec2 p) {
   advanceFrom(NewBulb);
 }
 
-void Roomcleaningview::returnBulb(Vec2) {
-  flyHome(bulb, bulbState, kBulbRest, 39, Taken);
-}
+void Roomcleaningview::returnBulb(Vec2) { bulbHeld.letGo(); }

@@ -611,4 +611,24 @@ TEST_F(LayerTest, AToolGoesBackToWhereItWasPicked) {
   EXPECT_EQ(landed, 1);
 }
 
+// A tool whose back sound goes with its way home: nothing plays at the release, the sound with the
+// way's first frame; its landing runs in the same sequence, as the way ends.
+TEST_F(LayerTest, ABackSoundOnTheWayAndALandingAfterIt) {
+  auto* tool = box({100, 100}, 40);
+  common::HeldTool held;
+  held.bind({.home = {100, 100}, .backSound = "fly_back.mp3", .backSoundOnTheWay = true}, tool);
+  held.landsWith([] { return engine::actions::fadeTo(0.1f, 100); });
+  held.take({300, 300});
+  held.letGo();
+  EXPECT_EQ(plays("fly_back.mp3"), 0u);
+  d.frames(1);
+  EXPECT_EQ(plays("fly_back.mp3"), 1u);
+  d.seconds(0.45f);
+  EXPECT_EQ(tool->getOpacity(), 255);
+  d.seconds(0.2f);
+  EXPECT_EQ(tool->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(tool->getOpacity(), 100);
+  EXPECT_EQ(plays("fly_back.mp3"), 1u);
+}
+
 }  // namespace

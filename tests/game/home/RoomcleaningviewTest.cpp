@@ -600,4 +600,32 @@ TEST_F(StudyRoomTest, TheNewLegIsPlacedOnlyWhenItsGlueMeetsTheStump) {
   placeLeg();
 }
 
+// A tool let go short of its work (no road does): every sound stops, it flies home with the
+// fly-back sound, a touch on it during the way does not pick it, and it fades
+// back to waiting as it lands, its hint shown again; then it is picked again.
+TEST_F(StudyRoomTest, AToolLetGoShortFliesHomeAndIsPickedAgainOnlyOnceBack) {
+  open();
+  playTo(6);
+  tapLink(Room::ChairWaits, {823.89f, 139.20f});
+  d.touchBegan(Room::kToolRest);
+  d.touchMoved({600, 100});
+  d.clearEvents();
+  d.touchEnded({600, 100});
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  EXPECT_EQ(countSound("tool_fly_back.mp3"), 1u);
+  Node* saw = image("wooden_handle_tool.png");
+  d.seconds(0.25f);
+  d.touchBegan(saw->getPosition());
+  d.touchEnded(saw->getPosition());
+  EXPECT_EQ(countSound("general_click.mp3"), 0u);
+  d.seconds(0.4f);
+  EXPECT_EQ(saw->getPosition(), Room::kToolRest);
+  EXPECT_EQ(saw->getOpacity(), 255);
+  EXPECT_TRUE(hand()->isVisible());
+  d.touchBegan(Room::kToolRest);
+  EXPECT_EQ(countSound("general_click.mp3"), 1u);
+  EXPECT_EQ(saw->getOpacity(), 254);
+  d.touchEnded(Room::kToolRest);
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ const HintRow kHints[] = {
 const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(kAnyStep, Began, &Car_Repairing::touchTopBar),
     // wheel and nail
-    on(DrillWaits, Began, &Car_Repairing::pickDrill),
+    toolPick(&Car_Repairing::drill_),
     on(WheelWaits, Began, &Car_Repairing::openTyre),
     toolPick(&Car_Repairing::pliers_),
     on(Tug1Waits, Began, &Car_Repairing::tugNail),

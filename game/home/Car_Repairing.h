@@ -180,7 +180,6 @@ class Car_Repairing : public common::SchoolFrame {
   void showFor(engine::Node* node, float wait, float seconds);
 
   // wheel and nail
-  void pickDrill(engine::Vec2 p);
   void drillScrew(engine::Vec2 p);
   void openTyre(engine::Vec2 p);
   void pliersOnNail();

@@ -239,4 +239,23 @@ bool DragGroup::followByHitToFirstSpot(engine::Vec2 point, std::span<engine::Nod
   return false;
 }
 
+void DragGroup::followToPartner(engine::Vec2 point,
+                                const std::function<size_t(size_t)>& partnerOf,
+                                const std::function<void(size_t)>& onJoin) {
+  for (size_t a = 0; a < items_.size(); ++a) {
+    const size_t b = partnerOf(a);
+    if (b < a) continue;  // the pair goes at its first item
+    Item& first = items_[a];
+    Item& second = items_[b];
+    if (first.state != Held && second.state != Held) continue;
+    if (second.state == Waiting)
+      first.node->setPosition(point);
+    else if (first.state == Waiting)
+      second.node->setPosition(point);
+    if (!meets(first.node, second.node)) continue;
+    first.state = second.state = Placed;
+    onJoin(a);
+  }
+}
+
 }  // namespace common

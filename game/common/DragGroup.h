@@ -130,6 +130,13 @@ class DragGroup {
                               std::span<engine::Node* const> spots,
                               const std::function<void(size_t, size_t)>& onPlace);
 
+  // ---- pairs of items joined to each other (two ends of a wire) ----
+  // partnerOf(i) names the item i joins. Each pair with a held item, in the order of its first
+  // item: the held item goes to the point only while its partner waits (both held, neither
+  // moves); the two meeting, both become placed and onJoin(first) runs.
+  void followToPartner(engine::Vec2 point, const std::function<size_t(size_t)>& partnerOf,
+                       const std::function<void(size_t)>& onJoin);
+
  private:
   void showGhost(const Item& item, bool shown);
 

@@ -112,7 +112,7 @@ const HintRow kHints[] = {
 const Car_Repairing::TouchRow Car_Repairing::kTouchRows[] = {
     on(kAnyStep, Began, &Car_Repairing::touchTopBar),
     // wheel and nail
-    on(DrillWaits, Began, &Car_Repairing::pickDrill),
+    toolPick(&Car_Repairing::drill_),
     on(WheelWaits, Began, &Car_Repairing::openTyre),
     toolPick(&Car_Repairing::pliers_),
     on(Tug1Waits, Began, &Car_Repairing::tugNail),
@@ -351,7 +351,7 @@ void Car_Repairing::buildHitSprites() {
   auto hit = [this](Vec2 at, float scale, const char* image = "Next_Button.png") {
     return addHitSprite(this, at, scale, scale, 0, 0.0f, image);
   };
-  for (size_t k = 0; k < wire_end.size(); ++k) wire_end[k] = hit(kWireHome[k], 0.5f);
+  for (const Vec2& home : kWireHome) wire_ends_.add(hit(home, 0.5f), home);
   knife_tip = hit({493.07f, 378.00f}, 0.4f);
   spray_tip = hit({493.07f, 378.00f}, 0.4f);
   trace_tip_1 = hit({493.07f, 378.00f}, 1.0f, "Dote_2.png");

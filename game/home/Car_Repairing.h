@@ -7,12 +7,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "common/DragGroup.h"
 #include "common/SchoolFrame.h"
 
 class Car_Repairing : public common::SchoolFrame {
  public:
-  // A wire end's state; the three upper ends close once every pair is joined.
-  enum WireEndState : int { WireFree = 0, WireHeld = 1, WireJoined = 2, WireClosed = 3 };
   // Whether the four wheel screws have all come out (the drill's last return then shows its thumb).
   enum ScrewsOutState : int { ScrewsStillIn = 0, AllScrewsOut = 1 };
 
@@ -143,7 +142,7 @@ class Car_Repairing : public common::SchoolFrame {
 
   // State the tests read.
   int screwsOut() const { return screws_out; }
-  int wireEndState(int end) const { return wire_end_state[size_t(end)]; }
+  int wireEndState(int end) const { return wire_ends_[size_t(end)].state; }
   int traceCounter(int shape) const { return shape == 1 ? trace_counter_1 : trace_counter_2; }
   int traceStarted(int shape) const { return shape == 1 ? trace_started_1 : trace_started_2; }
   engine::DrawNode* traceLines(int shape) const { return shape == 1 ? trace_lines_1 : trace_lines_2; }
@@ -181,7 +180,6 @@ class Car_Repairing : public common::SchoolFrame {
   void showFor(engine::Node* node, float wait, float seconds);
 
   // wheel and nail
-  void pickDrill(engine::Vec2 p);
   void drillScrew(engine::Vec2 p);
   void openTyre(engine::Vec2 p);
   void pliersOnNail();
@@ -236,7 +234,8 @@ class Car_Repairing : public common::SchoolFrame {
   int screws_out = 0;
   std::array<bool, 4> screw_drilled{};  // each wheel screw, once the drill has reached it
   int trace_done_1 = 0, trace_started_1 = 0, trace_counter_1 = 0;
-  std::array<int, 6> wire_end_state{};
+  // The wire ends, end k + 3 joined to end k; the three upper ends close once every pair is joined.
+  common::DragGroup wire_ends_;
   std::array<common::LoopSound, 3> spark_sound_id;
 
   // ---- frame and car ----
@@ -279,7 +278,6 @@ class Car_Repairing : public common::SchoolFrame {
   std::array<engine::Sprite*, 5> color_sprays{};
   engine::Sprite* petrol_pipe = nullptr;
   // ---- hit sprites ----
-  std::array<engine::Sprite*, 6> wire_end{};
   engine::Sprite *knife_tip = nullptr, *spray_tip = nullptr, *trace_tip_1 = nullptr;
   engine::Sprite *trace_tip_2 = nullptr, *reamer_tip = nullptr, *puncture = nullptr;
   engine::Sprite *strip_target = nullptr, *strip_tip = nullptr, *pliers_tip = nullptr;

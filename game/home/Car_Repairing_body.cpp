@@ -3,6 +3,7 @@
 #include "home/Car_RepairingParts.h"
 
 using namespace car;
+using common::DragGroup;
 
 // ---- window, handle, light, wires and door ----
 
@@ -103,65 +104,52 @@ void Car_Repairing::openLight(Vec2 p) {
 }
 
 void Car_Repairing::pickWireEnd(Vec2 p) {
-  for (size_t end = 0; end < wire_end.size(); ++end) {
-    if (wire_end_state[end] != WireFree || !hits(wire_end[end], p)) continue;
-    wire_end_state[end] = WireHeld;
-    hideHint();
-    playOnce({kPickSound, "carefull.mp3"});
-    const size_t pair = end % 3;
-    wire_spark[pair]->setVisible(true);
-    // A new loop for the pair; an earlier one, paused at its release, is stopped first so that
-    // the go-home pop-up's resume-all cannot wake it for good.
-    spark_sound_id[pair].start(kSparkLoop, false);
-    return;
-  }
+  const int end = wire_ends_.pickFirstAt(p);
+  if (end < 0) return;
+  hideHint();
+  playOnce({kPickSound, "carefull.mp3"});
+  const size_t pair = size_t(end) % 3;
+  wire_spark[pair]->setVisible(true);
+  // A new loop for the pair; an earlier one, paused at its release, is stopped first so that
+  // the go-home pop-up's resume-all cannot wake it for good.
+  spark_sound_id[pair].start(kSparkLoop, false);
 }
 
 void Car_Repairing::dragWireEnds(Vec2 p) {
-  for (size_t pair = 0; pair < 3; ++pair) {
-    int& first = wire_end_state[pair];
-    int& second = wire_end_state[pair + 3];
-    if (first != WireHeld && second != WireHeld) continue;
-    if (second == WireFree)
-      wire_end[pair]->setPosition(p);
-    else if (first == WireFree)
-      wire_end[pair + 3]->setPosition(p);
-    wire_spark[pair]->setPosition(p);
-    if (!meets(wire_end[pair], wire_end[pair + 3])) continue;
-    first = second = WireJoined;
+  for (size_t pair = 0; pair < 3; ++pair)
+    if (wire_ends_[pair].state == DragGroup::Held || wire_ends_[pair + 3].state == DragGroup::Held)
+      wire_spark[pair]->setPosition(p);
+  wire_ends_.followToPartner(p, [](size_t end) { return (end + 3) % 6; }, [this](size_t pair) {
     hideHint();
-    wire_end[pair]->stopAllActions();
-    wire_end[pair]->setPosition({2000.0f, 2000.0f});
+    wire_ends_[pair].node->stopAllActions();
+    wire_ends_[pair].node->setPosition({2000.0f, 2000.0f});
     playOnce(kPairVoice[pair]);
     run(wire_joint[pair], fadeIn(1.0f));
     wire_spark[pair]->stopAllActions();
     wire_spark[pair]->setVisible(false);
     spark_sound_id[pair].stop();
-  }
+  });
 }
 
 void Car_Repairing::releaseWireEnds(Vec2) {
-  for (size_t end = 0; end < wire_end.size(); ++end) {
-    if (wire_end_state[end] != WireHeld) continue;
-    wire_end_state[end] = WireFree;
+  wire_ends_.releaseHeld([this](size_t end) {
     hideHint();
-    run(wire_end[end], moveTo(0.1f, kWireHome[end]));
+    run(wire_ends_[end].node, moveTo(0.1f, wire_ends_[end].home));
     const size_t pair = end % 3;
     wire_spark[pair]->setVisible(false);
-    run(wire_spark[pair], moveTo(0.1f, kWireHome[end]));
+    run(wire_spark[pair], moveTo(0.1f, wire_ends_[end].home));
     playOnce(kBackSound);
     spark_sound_id[pair].pause();
-  }
+  });
 }
 
 void Car_Repairing::testWiringDone(Vec2) {
-  for (int state : wire_end_state)
-    if (state != WireJoined) return;
+  if (!wire_ends_.allIn(DragGroup::Placed)) return;
   for (common::LoopSound& spark : spark_sound_id) spark.stop();
   endStage({.next = WiringDone,
-            .writes = {{&wire_end_state[0], WireClosed},
-                       {&wire_end_state[1], WireClosed},
-                       {&wire_end_state[2], WireClosed}},
+            .writes = {{&wire_ends_[0].state, DragGroup::Closed},
+                       {&wire_ends_[1].state, DragGroup::Closed},
+                       {&wire_ends_[2].state, DragGroup::Closed}},
             .hide = common::nodes(wire_spark, light_cracked),
             .out = {{{popup_panel}, easeBackIn(scaleTo(0.5f, 0.0f)), 1.5f},
                     {common::nodes(wire_loose, wire_joint, wire_cover), fadeOut(0.5f), 1.0f}},

@@ -17,6 +17,7 @@ void Car_Repairing::bindPaintTools() {
 
   spray_.bind(carTool(SprayWaits, {900.0f, 96.0f}, ToolReturn::FlyAndHide, kSprayNozzle),
               white_spray_use, white_spray_thumb, spray_tip);
+  spray_.carriesBeside(spray_particle, {-58.0f, -10.0f});
   spraying_.bind({.kind = common::RubKind::Deepen, .bar = 1, .share = 0.39, .fullAt = 97.0f,
                   .latchTo = 100.0f, .ceiling = 250, .loopWakes = true},
                  {white_body}, bars_.bar(1), spray_tip, &spray_sound_id);
@@ -287,8 +288,7 @@ void Car_Repairing::endCutting() {
 
 // ---- white spray ----
 
-void Car_Repairing::sprayCar(Vec2 p) {
-  spray_particle->setPosition(p + Vec2(-58, -10));
+void Car_Repairing::sprayCar(Vec2) {
   spraying_.rub();
   if (spraying_.latchFull()) endSpray();
 }

@@ -7,6 +7,8 @@ using namespace car;
 void Car_Repairing::bindWheelTools() {
   drill_.bind(carTool(DrillWaits, {913.13f, 91.20f}, ToolReturn::FlyAndHide, kDrillTip), drill_use,
               drill_thumb, drill_tip);
+  // The drill's last return shows its thumb after the fourth screw; it is picked no more.
+  drill_.pickIf([this] { return screws_out == ScrewsStillIn; });
   drill_.onPick([this] { hintLater(0.0f); });
   drill_.onRelease([this] { hintLater(0.5f); });
 
@@ -57,11 +59,6 @@ void Car_Repairing::bindPatchTools() {
 }
 
 // ---- wheel screws, tyre and nail ----
-
-void Car_Repairing::pickDrill(Vec2 p) {
-  if (screws_out != ScrewsStillIn) return;  // the drill's last return shows its thumb after the fourth screw
-  if (drill_.pick(step_, p)) hideHint();
-}
 
 void Car_Repairing::drillScrew(Vec2) {
   for (size_t k = 0; k < screw.size(); ++k) {

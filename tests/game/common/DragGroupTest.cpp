@@ -123,6 +123,34 @@ TEST_F(LayerTest, AnItemIsPlacedOnlyOnItsOwnTarget) {
   EXPECT_EQ(ends[1].state, common::DragGroup::Waiting);
 }
 
+// Both ends of a pair in one group: a held end follows only while its partner waits, so two held
+// ends stay put; a pair meets as one, reported at its first end, pairs in the order of it.
+TEST_F(LayerTest, APairMovesOnlyWhileItsPartnerWaitsAndJoinsAtItsFirstEnd) {
+  common::DragGroup ends;
+  for (Vec2 at : {Vec2(100, 100), Vec2(300, 100), Vec2(100, 400), Vec2(300, 400)})
+    ends.add(box(at, 20), at);
+  auto partnerOf = [](size_t i) { return (i + 2) % 4; };
+  std::vector<size_t> joined;
+  auto join = [&](size_t i) { joined.push_back(i); };
+  EXPECT_TRUE(ends.take(2));
+  ends.followToPartner({200, 250}, partnerOf, join);
+  EXPECT_EQ(ends[2].node->getPosition(), Vec2(200, 250));  // the second end follows too
+  EXPECT_TRUE(ends.take(0));
+  ends.followToPartner({100, 120}, partnerOf, join);  // both held: neither moves
+  EXPECT_EQ(ends[0].node->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(ends[2].node->getPosition(), Vec2(200, 250));
+  EXPECT_TRUE(joined.empty());
+  ends.releaseHeld([](size_t) {});
+  ends[2].node->setPosition({300, 120});  // left by the other pair's upper end
+  EXPECT_TRUE(ends.take(3));
+  EXPECT_TRUE(ends.take(0));
+  ends.followToPartner({300, 110}, partnerOf, join);  // both pairs meet on one move
+  EXPECT_EQ(joined, (std::vector<size_t>{0, 1}));
+  EXPECT_EQ(ends[0].node->getPosition(), Vec2(300, 110));
+  EXPECT_EQ(ends[3].node->getPosition(), Vec2(300, 110));
+  EXPECT_TRUE(ends.allIn(common::DragGroup::Placed));
+}
+
 // The scene's own tests: an item taken only while waiting, and placed when the scene's test of
 // where it stands holds (here: its box holds a point), each held item by itself.
 TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {

@@ -45,15 +45,15 @@ const P::TouchRow P::kTouchRows[] = {
     on(&P::lid_, Done, Began, &P::closeJar),
     on(&P::lid_, Held, Began, &P::pickGerm),  // the germs are taken while the jar stands open
     on(&P::litter_, Ready, Began, &P::pickLitter),
-    on(&P::brush_, Ready, Began, &P::pickBrush),
-    on(&P::net_, Ready, Began, &P::pickNet),
+    toolPick(&P::brushTool_, &P::brush_),
+    toolPick(&P::netTool_, &P::net_),
     on(&P::valve_, Ready, Began, &P::drainPool),
-    on(&P::bottle_, Ready, Began, &P::pickLiquid),
-    on(&P::sponge_, Ready, Began, &P::pickSponge),
+    toolPick(&P::bottleTool_, &P::bottle_),
+    toolPick(&P::spongeTool_, &P::sponge_),
     on(&P::table_, Ready, Began, &P::openTableCloseUp),
-    on(&P::glue_, Ready, Began, &P::pickGlue),
+    toolPick(&P::glueTool_, &P::glue_),
     on(&P::pieces_, {Choosable, FanOut}, Began, &P::shopTaps),
-    on(&P::pipe_, Ready, Began, &P::pickWaterPipe),
+    toolPick(&P::pipeTool_, &P::pipe_),
     on(&P::pipe_, Held, Moved, &P::refillWithPipe),
     on(&P::lid_, Held, Moved, &P::dragGerm),
     on(&P::litter_, Ready, Moved, &P::dragLitter),
@@ -65,13 +65,13 @@ const P::TouchRow P::kTouchRows[] = {
     on(&P::glue_, Held, Moved, &P::glueCracks),
     on(&P::lid_, Held, Ended, &P::releaseGerm),
     on(&P::litter_, Ready, Ended, &P::releaseLitter),
-    on(&P::brush_, Held, Ended, &P::releaseBrush),
-    on(&P::net_, Held, Ended, &P::releaseNet),
+    toolRelease(&P::brushTool_, &P::brush_),
+    toolRelease(&P::netTool_, &P::net_),
     on(&P::net_, Loaded, Ended, &P::releaseFullNet),
-    on(&P::bottle_, Held, Ended, &P::releaseLiquid),
-    on(&P::sponge_, Held, Ended, &P::releaseSponge),
-    on(&P::glue_, Held, Ended, &P::releaseGlue),
-    on(&P::pipe_, Held, Ended, &P::releaseWaterPipe),
+    toolRelease(&P::bottleTool_, &P::bottle_),
+    toolRelease(&P::spongeTool_, &P::sponge_),
+    toolRelease(&P::glueTool_, &P::glue_),
+    toolRelease(&P::pipeTool_, &P::pipe_),
 };
 
 engine::Scene* P::createScene() { return common::makeActivityScene<P>(); }
@@ -92,6 +92,7 @@ bool P::init() {
   buildTableCloseUp();
   buildOptions();
   buildMarkers();
+  bindHeldTools();
   runAction(common::delayed(kFirstToolAfter, call([this] { toolsComes(Jar); })));
   handRun();
   touchRows_ = kTouchRows;

@@ -12,11 +12,12 @@
 // holding its mark, written to its node's opacity as it changes, and the touches are rows over
 // those states: 255 ready, 254 held, 253 done, 252 the loaded net (and the pouring bottle, the
 // placed water pipe), 250 waiting; the pieces 251 before the purchase, 250 in the shop, 249 while a
-// fan of options is out. The germs and the litter are `common::DragGroup`s, each thing's opacity
-// written from its state there (a dropped one also turned by a degree). Within the other groups
-// (the leaves, the options) each thing still carries its own mark on its node, and a caught leaf,
-// a poured spot and a full glue sprite a rotation other than 0 (a glue's fill, its opacity, is its
-// rub's own quantity).
+// fan of options is out. The six tools the finger carries are `common::HeldTool`s over their
+// states, picked and let go by their rows (the room's own flights home). The germs and the litter
+// are `common::DragGroup`s, each thing's opacity written from its state there (a dropped one also
+// turned by a degree). Within the other groups (the leaves, the options) each thing still carries
+// its own mark on its node, and a caught leaf, a poured spot and a full glue sprite a rotation
+// other than 0 (a glue's fill, its opacity, is its rub's own quantity).
 #include <array>
 #include <functional>
 #include <span>
@@ -24,6 +25,7 @@
 
 #include "common/ActivityLayer.h"
 #include "common/DragGroup.h"
+#include "common/HeldTool.h"
 #include "common/HintHand.h"
 #include "common/Particles.h"
 #include "common/RubStage.h"
@@ -240,7 +242,6 @@ class SwimmingPool : public common::ActivityLayer {
   void sparkleAt(engine::Vec2 at);
   // The way home of a released thing, tagged so that a new pick stops it with its callback.
   engine::ActionPtr returnFlight(engine::ActionPtr move, std::function<void()> arrived);
-  void stopReturn(engine::Node* n);
   void placeDropArrows();
 
   // ---- touch began (SwimmingPool_Taps.cpp) ----
@@ -248,15 +249,28 @@ class SwimmingPool : public common::ActivityLayer {
   void closeJar(engine::Vec2 point);
   void pickGerm(engine::Vec2 point);
   void pickLitter(engine::Vec2 point);
-  void pickBrush(engine::Vec2 point);
-  void pickNet(engine::Vec2 point);
   void drainPool(engine::Vec2 point);
-  void pickLiquid(engine::Vec2 point);
-  void pickSponge(engine::Vec2 point);
   void openTableCloseUp(engine::Vec2 point);
-  void pickGlue(engine::Vec2 point);
   void shopTaps(engine::Vec2 point);
-  void pickWaterPipe(engine::Vec2 point);
+  // The six tools the finger carries, each a common::HeldTool over its own state (Ready, held one
+  // below), bound once: its pick's extras and the release that sends it on its own way home.
+  struct HeldRow {
+    common::HeldTool SwimmingPool::*tool;
+    int SwimmingPool::*state;
+    engine::Sprite* Nodes::*node;   // what follows the finger; its opacity shows the state
+    engine::Sprite* Nodes::*thumb;  // where it is taken (null: itself)
+    common::PickOrder order;
+    void (SwimmingPool::*taken)();
+    void (SwimmingPool::*letGo)();
+  };
+  static const HeldRow kHeldRows[];
+  void bindHeldTools();
+  void brushTaken();
+  void netTaken();
+  void liquidTaken();
+  void spongeTaken();
+  void glueTaken();
+  void pipeTaken();
   void drainEnds();
   // The germs and the litter are drag groups, added from the highest number down as they come
   // into play, so that of two under the finger the higher-numbered is taken.
@@ -302,13 +316,13 @@ class SwimmingPool : public common::ActivityLayer {
   // ---- touch ended (SwimmingPool_Tray.cpp) ----
   void releaseGerm(engine::Vec2 point);
   void releaseLitter(engine::Vec2 point);
-  void releaseBrush(engine::Vec2 point);
-  void releaseNet(engine::Vec2 point);
+  void brushLetGo();
+  void netLetGo();
   void releaseFullNet(engine::Vec2 point);
-  void releaseLiquid(engine::Vec2 point);
-  void releaseSponge(engine::Vec2 point);
-  void releaseGlue(engine::Vec2 point);
-  void releaseWaterPipe(engine::Vec2 point);
+  void liquidLetGo();
+  void spongeLetGo();
+  void glueLetGo();
+  void pipeLetGo();
   void sendHome(const common::DragGroup& group, size_t i, engine::Sprite* arrow);
 
   wisperlane::Overlays overlays_;
@@ -325,6 +339,7 @@ class SwimmingPool : public common::ActivityLayer {
   int table_ = Locked;   // ready for its tap once the pool is refilled
   int pieces_ = Locked;  // the four pieces, choosable from the umbrella's payment
   common::DragGroup germs_, litterItems_;
+  common::HeldTool brushTool_, netTool_, bottleTool_, spongeTool_, glueTool_, pipeTool_;
   int praiseCounter_ = 0;
   std::array<engine::ParticleSystem*, 5> toolParticle_{};
   engine::ParticleSystem* burstParticle_ = nullptr;

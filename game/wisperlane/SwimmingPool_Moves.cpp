@@ -109,7 +109,7 @@ void P::litterInBin(size_t i) {
 void P::carryLoadedNet(Vec2 point) {
   engine::Sprite* net = n_.netBack;
   n_.dropMarker->setPosition(net->getPosition() + kNetTip);
-  net->setPosition(point);
+  netTool_.follow(point);
   n_.netFront->setVisible(true);
   if (common::meets(n_.dropMarker, n_.farMarker)) dumpNet();
 }
@@ -147,7 +147,7 @@ void P::dumpNet() {
 void P::catchLeaves(Vec2 point) {
   engine::Sprite* net = n_.netBack;
   n_.dropMarker->setPosition(net->getPosition() + kNetTip);
-  net->setPosition(point);
+  netTool_.follow(point);
   n_.netFront->setVisible(false);
   n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
@@ -200,7 +200,7 @@ void P::brushDust(Vec2 point) {
   const Vec2 before = brush->getPosition();
   n_.dropMarker->setPosition(before + kBrushTip);
   if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
-  brush->setPosition(point);
+  brushTool_.follow(point);
   const auto dusts = std::span(n_.floorDust).subspan(1);
   common::forEachRubbed(
       common::rubSpots(n_.dropMarker, dusts, kDustRub, n_.progress.bar()),
@@ -240,7 +240,7 @@ void P::brushDone() {
 void P::pourLiquid(Vec2 point) {
   engine::Sprite* bottle = n_.liquidThumb;
   hideOverlay();
-  bottle->setPosition(point);
+  bottleTool_.follow(point);
   n_.dropMarker->setPosition(bottle->getPosition() + kLiquidTip);
   for (int i = 1; i <= 2; ++i)
     if (common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]) &&
@@ -296,7 +296,7 @@ void P::scrubPool(Vec2 point) {
     n_.soapBubbles->setVisible(true);
   }
   hideHints();
-  sponge->setPosition(point);
+  spongeTool_.follow(point);
   const auto rub = common::rubSpots(n_.dropMarker, {&n_.poolDirt, 1}, kDirtRub, n_.progress.bar());
   if (rub.rubbed.empty()) return;
   scrubSoundId_.resume();
@@ -338,7 +338,7 @@ void P::closeRubTask(engine::Sprite* tool, std::function<void()> home, std::func
 void P::refillWithPipe(Vec2 point) {
   engine::Sprite* pipe = n_.waterPipe;
   hideHints();
-  pipe->setPosition(point);
+  pipeTool_.follow(point);
   n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
   pipe->setPosition(kPipePlacedAt);
@@ -389,7 +389,7 @@ void P::glueCracks(Vec2 point) {
   engine::Sprite* bottle = n_.glueBottleUse;
   n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
-  bottle->setPosition(point);
+  glueTool_.follow(point);
   common::forEachRubbed(
       common::rubSpotsMetThrough(n_.dropMarker, std::span(n_.glue).subspan(1),
                                  std::span(n_.crack).subspan(1), kGlueRub, n_.progress.bar()),

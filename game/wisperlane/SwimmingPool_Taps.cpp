@@ -97,31 +97,60 @@ void P::pickLitter(Vec2 point) {
 
 // ---- the tools ----
 
-void P::pickBrush(Vec2 point) {
-  engine::Sprite* brush = n_.brush;
-  if (!common::hits(brush, point)) return;
-  stopReturn(brush);
+using common::PickOrder;
+using N = P::Nodes;
+// The brush's loop starts before its click; the others click first.
+const P::HeldRow P::kHeldRows[] = {
+    {&P::brushTool_, &P::brush_, &N::brush, nullptr, PickOrder::ExtrasClickLoop, &P::brushTaken,
+     &P::brushLetGo},
+    {&P::netTool_, &P::net_, &N::netBack, &N::netThumb, PickOrder::ClickExtrasLoop, &P::netTaken,
+     &P::netLetGo},
+    {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
+     &P::liquidTaken, &P::liquidLetGo},
+    {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
+     &P::spongeTaken, &P::spongeLetGo},
+    {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,
+     &P::glueTaken, &P::glueLetGo},
+    {&P::pipeTool_, &P::pipe_, &N::waterPipe, &N::pipeThumb, PickOrder::ClickExtrasLoop,
+     &P::pipeTaken, &P::pipeLetGo},
+};
+
+// Each is taken with the click, a way home under way stopped (its thumb left in place, dimmed by
+// the room), and let go where it stands for the room's own flight home.
+void P::bindHeldTools() {
+  for (const HeldRow& row : kHeldRows) {
+    common::HeldTool& tool = this->*row.tool;
+    tool.bind({.waits = Ready, .back = common::ToolReturn::Stays, .pickStopsReturn = true,
+               .pickSound = "button_touch.mp3", .pickOrder = row.order, .backSound = nullptr,
+               .thumbStays = true, .pickBy = -1},
+              n_.*row.node, row.thumb ? n_.*row.thumb : nullptr);
+    const auto showState = [this, &row] { (n_.*row.node)->setOpacity(uint8_t(this->*row.state)); };
+    tool.onPick([this, &row, showState] {
+      showState();
+      (this->*row.taken)();
+    });
+    tool.onRelease([this, &row, showState] {
+      showState();
+      (this->*row.letGo)();
+    });
+  }
+}
+
+void P::brushTaken() {
   hideOverlay();
   hideHints();
   rubSoundId_.start("rubbing_soap.mp3", true);
-  common::playOnce("button_touch.mp3");
-  setMark(brush_, brush, Held);
-  pickPoint_ = brush->getPosition();
+  pickPoint_ = n_.brush->getPosition();
   if (brushBarShown_ == 0) {
     progressBar(BarIn);
     brushBarShown_ = 1;
   }
 }
 
-void P::pickNet(Vec2 point) {
-  if (!common::hits(n_.netThumb, point)) return;
-  stopReturn(n_.netBack);
+void P::netTaken() {
   hideOverlay();
   hideHints();
-  common::playOnce("button_touch.mp3");
-  setMark(net_, n_.netBack, Held);
   n_.netThumb->setOpacity(0);
-  n_.netBack->setVisible(true);
   n_.netFrontOverlay->setVisible(true);
   n_.netFront->setVisible(false);
   pickPoint_ = n_.netThumb->getPosition();
@@ -156,24 +185,13 @@ void P::drainEnds() {
   common::playOnce("Change_Sound.mp3");
 }
 
-void P::pickLiquid(Vec2 point) {
-  engine::Sprite* bottle = n_.liquidThumb;
-  if (!common::hits(bottle, point)) return;
-  stopReturn(bottle);
-  common::playOnce("button_touch.mp3");
-  setMark(bottle_, bottle, Held);
+void P::liquidTaken() {
   hideOverlay();
   hideHints();
-  pickPoint_ = bottle->getPosition();
 }
 
 // The sponge pick leaves the drag hand as it is.
-void P::pickSponge(Vec2 point) {
-  engine::Sprite* sponge = n_.sponge;
-  if (!common::hits(sponge, point)) return;
-  stopReturn(sponge);
-  common::playOnce("button_touch.mp3");
-  setMark(sponge_, sponge, Held);
+void P::spongeTaken() {
   hideOverlay();
   // The old loop stops before the new one starts, so go-home No finds no stray paused loop.
   scrubSoundId_.start("rubbing_soap.mp3", true);
@@ -203,31 +221,19 @@ void P::openTableCloseUp(Vec2 point) {
 }
 
 // The glue pick leaves the hint overlay as it is.
-void P::pickGlue(Vec2 point) {
-  if (!common::hits(n_.glueBottleThumb, point)) return;
-  stopReturn(n_.glueBottleUse);
-  common::playOnce("button_touch.mp3");
-  setMark(glue_, n_.glueBottleUse, Held);
+void P::glueTaken() {
   scrubSoundId_.start("rubbing_soap.mp3", true);
   hideHints();
-  pickPoint_ = n_.glueBottleThumb->getPosition();
   n_.glueBottleThumb->setOpacity(0);
-  n_.glueBottleUse->setVisible(true);
   if (glueBarShown_ == 0) {
     progressBar(BarIn);
     glueBarShown_ = 1;
   }
 }
 
-void P::pickWaterPipe(Vec2 point) {
-  if (!common::hits(n_.pipeThumb, point)) return;
-  stopReturn(n_.waterPipe);
-  common::playOnce("button_touch.mp3");
-  setMark(pipe_, n_.waterPipe, Held);
+void P::pipeTaken() {
   hideOverlay();
   hideHints();
   n_.pipeThumb->setOpacity(0);
-  n_.waterPipe->setVisible(true);
-  pickPoint_ = n_.pipeThumb->getPosition();
   waterSoundId_.start("flow.mp3", true);
 }

@@ -23,7 +23,8 @@ constexpr Vec2 kGermsHintTo{279.44f, 154.8f};
 constexpr float kReturnFlight = 0.5f;
 constexpr float kObjectReturn = 0.3f;
 constexpr float kDropArrowAbove = 30.0f;
-constexpr int kReturnFlightTag = 0x7e7;  // a released thing's way home; a new pick stops it
+constexpr int kReturnFlightTag = common::kToolReturnTag;  // a released thing's way home; a new
+                                                          // pick stops it
 
 // The hint points each tool writes as it is called in.
 struct TrayHint {
@@ -308,10 +309,6 @@ engine::ActionPtr P::returnFlight(engine::ActionPtr move, std::function<void()> 
   return flight;
 }
 
-// A pick during the way home would leave the flight carrying the tool off and its callback
-// hiding or dropping what the finger holds: the pick ends the flight.
-void P::stopReturn(engine::Node* n) { n->stopActionByTag(kReturnFlightTag); }
-
 void P::releaseGerm(Vec2) {
   germs_.releaseHeld([this](size_t i) {
     sendHome(germs_, i, n_.germArrow[size_t(numberOf(germs_, i))]);
@@ -336,8 +333,7 @@ void P::sendHome(const common::DragGroup& group, size_t i, engine::Sprite* arrow
   }));
 }
 
-void P::releaseBrush(Vec2) {
-  setMark(brush_, n_.brush, Ready);
+void P::brushLetGo() {
   if (n_.dustParticle) n_.dustParticle->setVisible(false);
   rubSoundId_.stop();
   n_.brush->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kBrushHome)), [this] {
@@ -347,10 +343,9 @@ void P::releaseBrush(Vec2) {
   }));
 }
 
-void P::releaseNet(Vec2) {
+void P::netLetGo() {
   n_.netFrontOverlay->setVisible(false);
   n_.netFront->setVisible(true);
-  setMark(net_, n_.netBack, Ready);
   rubSoundId_.stop();
   n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, pickPoint_)), [this] {
     n_.netThumb->setOpacity(Ready);
@@ -363,8 +358,7 @@ void P::releaseFullNet(Vec2) {
   n_.netBack->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLoadedNetRest)), nullptr));
 }
 
-void P::releaseLiquid(Vec2) {
-  setMark(bottle_, n_.liquidThumb, Ready);
+void P::liquidLetGo() {
   n_.liquidThumb->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, kLiquidHome)), [this] {
     handAction(ToolToItsUse);
     setMark(bottle_, n_.liquidThumb, Ready);
@@ -372,16 +366,14 @@ void P::releaseLiquid(Vec2) {
   }));
 }
 
-void P::releaseSponge(Vec2) {
-  setMark(sponge_, n_.sponge, Ready);
+void P::spongeLetGo() {
   if (n_.soapBubbles) n_.soapBubbles->setVisible(false);
   scrubSoundId_.pause();
   n_.sponge->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), nullptr));
 }
 
-void P::releaseGlue(Vec2) {
+void P::glueLetGo() {
   scrubSoundId_.pause();
-  setMark(glue_, n_.glueBottleUse, Ready);
   n_.glueBottleUse->runAction(
       returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
         n_.glueBottleUse->setVisible(false);
@@ -392,8 +384,7 @@ void P::releaseGlue(Vec2) {
       }));
 }
 
-void P::releaseWaterPipe(Vec2) {
-  setMark(pipe_, n_.waterPipe, Ready);
+void P::pipeLetGo() {
   waterSoundId_.stop();
   n_.waterPipe->runAction(returnFlight(easeBackIn(moveTo(kReturnFlight, hintToolPoint_)), [this] {
     handAction(ToolToItsUse);

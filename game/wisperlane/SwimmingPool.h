@@ -15,9 +15,9 @@
 // fan of options is out. The six tools the finger carries are `common::HeldTool`s over their
 // states, picked and let go by their rows (the room's own flights home). The germs and the litter
 // are `common::DragGroup`s, each thing's opacity written from its state there (a dropped one also
-// turned by a degree). Within the other groups (the leaves, the options) each thing still carries
-// its own mark on its node, and a caught leaf, a poured spot and a full glue sprite a rotation
-// other than 0 (a glue's fill, its opacity, is its rub's own quantity).
+// turned by a degree). A caught leaf, a poured spot and a held option are named members too, shown
+// on their nodes where they change (a rotation of a degree, the held mark); a glue's fill, its
+// opacity, is its rub's own quantity.
 #include <array>
 #include <functional>
 #include <span>
@@ -287,6 +287,7 @@ class SwimmingPool : public common::ActivityLayer {
   void pickOption(int p, int k);
   void applyLook(int p);
   void foldOptions(int p);
+  void markOption(int p, int k, bool held);  // its state, and its opacity that shows it
   void markPieces(int mark);
 
   // ---- touch moved (SwimmingPool_Moves.cpp) ----
@@ -351,6 +352,9 @@ class SwimmingPool : public common::ActivityLayer {
   int dustPatchesDone_ = 0, dropsDone_ = 0, cracksGlued_ = 0;
   int shopBusy_ = 0;
   std::array<int, 4> choiceOpen_{};
+  std::array<std::array<bool, 6>, 4> optionHeld_{};  // by piece, options from 1
+  std::array<bool, kLeaves + 1> leafCaught_{};       // leaves from 1
+  std::array<bool, 3> poured_{};                     // the drop spots, from 1
   std::array<int, 4> hintShown_{};
   int pickedOption_ = 0;
   bool polling_ = false;

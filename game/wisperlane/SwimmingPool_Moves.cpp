@@ -154,7 +154,7 @@ void P::catchLeaves(Vec2 point) {
   // Every leaf under the tip is caught, each with its own sequence.
   for (int i = 1; i <= kLeaves; ++i) {
     engine::Sprite* leaf = n_.leaf[size_t(i)];
-    if (common::meets(n_.dropMarker, leaf) && leaf->getRotation() == 0.0f) catchLeaf(i);
+    if (common::meets(n_.dropMarker, leaf) && !leafCaught_[size_t(i)]) catchLeaf(i);
     if (leavesCaught_ == kLeaves) {
       setMark(net_, net, Done);
       runAction(common::delayed(1.0f, call([this] { netFull(); })));
@@ -169,7 +169,8 @@ void P::catchLeaf(int i) {
   n_.netFrontOverlay->setVisible(false);
   n_.netFront->setVisible(true);
   n_.leafArrow[size_t(i)]->setVisible(false);
-  leaf->setRotation(1.0f);
+  leafCaught_[size_t(i)] = true;
+  leaf->setRotation(1.0f);  // the dumps show a caught leaf turned by a degree
   net->setPosition(leaf->getPosition() + kNetUnderLeaf);
   ++leavesCaught_;
   net->runAction(sequence(rotateTo(0.3f, 20.0f), rotateTo(0.3f, 0.0f), call([this, i] {
@@ -243,8 +244,7 @@ void P::pourLiquid(Vec2 point) {
   bottleTool_.follow(point);
   n_.dropMarker->setPosition(bottle->getPosition() + kLiquidTip);
   for (int i = 1; i <= 2; ++i)
-    if (common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]) &&
-        n_.liquidDrop[size_t(i)]->getRotation() == 0.0f)
+    if (!poured_[size_t(i)] && common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]))
       pourOn(i);
 }
 
@@ -252,7 +252,8 @@ void P::pourOn(int i) {
   engine::Sprite* bottle = n_.liquidThumb;
   engine::Sprite* drop = n_.liquidDrop[size_t(i)];
   setMark(bottle_, bottle, Loaded);  // it pours: the finger no longer moves it
-  drop->setRotation(1.0f);
+  poured_[size_t(i)] = true;
+  drop->setRotation(1.0f);  // the dumps show a poured spot turned by a degree
   n_.binObjectArrow[size_t(i)]->setVisible(false);
   bottle->setTexture("J_liduid_use_1.png");
   ++dropsDone_;

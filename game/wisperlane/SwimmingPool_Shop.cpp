@@ -35,7 +35,8 @@ void P::shopTaps(Vec2 point) {
   for (int p = Table; p <= Toy; ++p)
     for (int k = 1; k <= 5; ++k) {
       engine::Sprite* o = option(p, k);
-      if (common::hits(o, point) && o->getOpacity() == Ready && choiceOpen_[size_t(p)] == 1)
+      if (common::hits(o, point) && !optionHeld_[size_t(p)][size_t(k)] &&
+          choiceOpen_[size_t(p)] == 1)
         pickOption(p, k);
     }
 }
@@ -78,7 +79,7 @@ void P::pickOption(int p, int k) {
   n_.tapHand.conceal();
   pickedOption_ = k;
   engine::Sprite* o = option(p, k);
-  o->setOpacity(Held);
+  markOption(p, k, true);
   o->stopAllActions();
   hideOverlay();
   o->runAction(sequence(scaleTo(0.2f, 0.95f), scaleTo(0.2f, 1.0f)));
@@ -118,12 +119,17 @@ void P::foldOptions(int p) {
     if (k == 1)
       steps.push_back(call([this, p] {
         shopBusy_ = 0;
-        option(p, pickedOption_)->setOpacity(Ready);
+        markOption(p, pickedOption_, false);
         markPieces(Choosable);
         choiceOpen_[size_t(p)] = 0;
       }));
     option(p, k)->runAction(sequence(std::move(steps)));
   }
+}
+
+void P::markOption(int p, int k, bool held) {
+  optionHeld_[size_t(p)][size_t(k)] = held;
+  option(p, k)->setOpacity(held ? Held : Ready);
 }
 
 void P::markPieces(int mark) {

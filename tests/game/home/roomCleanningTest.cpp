@@ -479,6 +479,42 @@ TEST_F(RoomTest, DrawerPairsOpenAtThreePointFiveAndThreePointSeven) {
   EXPECT_EQ(mark(room()->crackDoor), 254);
 }
 
+// A new hinge or screw let go short of its place goes back to its tray at once, silently, and is
+// taken again from there; one carried onto its place stays.
+TEST_F(RoomTest, NewPartsLetGoShortGoBackToTheirTrays) {
+  open();
+  playDoor();
+  oldScrewsOut();
+  changeDoor();
+  const Vec2 hingeGhost{242.48f, 196.80f};
+  d.clearEvents();
+  d.touchBegan(Room::kNewHingeTray);
+  d.touchMoved({600, 300});
+  EXPECT_EQ(room()->newHinges[0]->getPosition(), Vec2(600, 380));  // carried 80 above the finger
+  d.touchEnded({600, 300});
+  EXPECT_EQ(room()->newHinges[0]->getPosition(), Room::kNewHingeTray);
+  EXPECT_EQ(room()->hingeDrag, Room::NoneHeld);
+  EXPECT_FALSE(room()->newHinges[0]->isFlippedY());
+  EXPECT_EQ(countSound("general_tools_back_to_place123k.mp3"), 0u);
+  d.touchBegan(Room::kNewHingeTray);
+  d.touchMoved(hingeGhost - Vec2(0, 80));
+  d.touchEnded(hingeGhost - Vec2(0, 80));
+  EXPECT_EQ(room()->newHingeState[0], Room::PartShut);
+  d.seconds(0.5f);
+  EXPECT_EQ(room()->newHinges[0]->getPosition(), hingeGhost);
+  d.touchBegan(Room::kNewHingeTray);
+  d.touchMoved(Vec2(245.18f, 487.20f) - Vec2(0, 80));
+  d.touchEnded(Vec2(245.18f, 487.20f) - Vec2(0, 80));
+  d.seconds(2.0f);  // the new screws are in the tray
+  d.touchBegan(Room::kNewScrewTray);
+  d.touchMoved({600, 300});
+  EXPECT_EQ(room()->newScrews[0]->getPosition(), Vec2(600, 370));  // a screw 70 above it
+  d.touchEnded({600, 300});
+  EXPECT_EQ(room()->newScrews[0]->getPosition(), Room::kNewScrewTray);
+  EXPECT_EQ(room()->screwDrag, Room::NoneHeld);
+  EXPECT_EQ(room()->newScrewState[0], Room::PartOpen);
+}
+
 // The kill spray works while the termites crawl: the crawling three are sprayed on their way, each
 // counts 10 once, and the tenth gives exactly 100.
 TEST_F(RoomTest, TermitesAreSprayedWhileTheyCrawl) {

@@ -307,7 +307,7 @@ class kitchen_cleaning : public common::TollivanFrame {
                      engine::Sprite* thumb, engine::Sprite* plate, std::function<void()> released,
                      std::function<void()> picked = {});
   void showRingsOfWork();
-  void showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity));
+  void showRingsWhere(Sprites rings, Sprites spots, const common::SpotRub& rub);
   void endCleaningStep();
   std::vector<std::pair<int, common::StageEnd>> cleaningStepEnds();
   common::StageEnd cleaningEnd(int working, common::NodeList hide, common::LoopSound& loop,

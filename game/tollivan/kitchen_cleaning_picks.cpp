@@ -8,13 +8,6 @@
 using namespace kitchen;
 using K = kitchen_cleaning;
 
-namespace {
-
-bool notYetWet(int opacity) { return opacity <= 244; }
-bool stillDirty(int opacity) { return opacity > 10; }
-
-}  // namespace
-
 void K::pick(bool click) {
   hideHint();
   if (click) playOnce("button_touch.mp3");
@@ -22,9 +15,9 @@ void K::pick(bool click) {
   endThisTouch();
 }
 
-void K::showRingsWhere(Sprites rings, Sprites spots, bool (*test)(int opacity)) {
+void K::showRingsWhere(Sprites rings, Sprites spots, const common::SpotRub& rub) {
   for (size_t k = 0; k < rings.size(); ++k)
-    if (rings[k] && spots[k] && test(spots[k]->getOpacity())) rings[k]->setVisible(true);
+    if (rings[k] && spots[k] && common::spotOpen(spots[k], rub)) rings[k]->setVisible(true);
 }
 
 // ---- table ----
@@ -76,7 +69,7 @@ void K::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite
 // still dirty).
 void K::showRingsOfWork() {
   const CleaningWork work = workAt(cleaning_state);
-  showRingsWhere(work.rings, work.spots, work.rub.step > 0 ? notYetWet : stillDirty);
+  showRingsWhere(work.rings, work.spots, work.rub);
 }
 
 void K::bindTools() {
@@ -117,7 +110,7 @@ void K::bindTools() {
         sprayBack();
       },
       [this, fridgeRings] {
-        showRingsWhere(fridgeRings, Sprites{fridge_drops}.subspan(1, kFridgeSpots), notYetWet);
+        showRingsWhere(fridgeRings, Sprites{fridge_drops}.subspan(1, kFridgeSpots), kFridgeSprayRub);
       });
   bindPlateTool(
       fridge_sponge_, plateToolRow(FridgeSpongeWaits, kSpongeOnPlate, "sponge.mp3"), sponge_tool,
@@ -128,7 +121,7 @@ void K::bindTools() {
         sponge_particle->setVisible(false);
       },
       [this, fridgeRings] {
-        showRingsWhere(fridgeRings, Sprites{fridge_dusts}.subspan(1, kFridgeSpots), stillDirty);
+        showRingsWhere(fridgeRings, Sprites{fridge_dusts}.subspan(1, kFridgeSpots), kFridgeSpongeRub);
       });
   bindStoveAndBasinTools();
 }
@@ -168,7 +161,7 @@ void K::bindStoveAndBasinTools() {
       },
       [this] {
         for (int k = 1; k <= kBurnerHoles; ++k) {
-          if (!stillDirty(burner_hole_dusts[k]->getOpacity())) continue;
+          if (!common::spotOpen(burner_hole_dusts[k], kBurnerRub)) continue;
           burner_rings[k]->setVisible(true);
           burner_rings[k]->runAction(repeatForever(rotateTo(2.0f, -720.0f)));
         }

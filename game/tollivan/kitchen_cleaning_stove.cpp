@@ -127,7 +127,7 @@ void K::cleanHoles(Vec2) {
   tool_tip->setScale(0.6f);
   // Hole by hole: a clean one stops its ring and pauses the loop before the next is tested.
   common::forEachRubbed(
-      common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles}, SpotRub{-1, 0.075f},
+      common::rubSpots(tool_tip, {burner_hole_dusts.data() + 1, kBurnerHoles}, kBurnerRub,
                        bar_.bar()),
       [this](size_t) {
         remover_.loop().resume();

@@ -604,7 +604,7 @@ void K::releaseOldItem(Vec2) {
 void K::sprayFridge(Vec2 p) {
   const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
   sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
-           SpotRub{2, 0.1f}, 0.5f},
+           kFridgeSprayRub, 0.5f},
           p, fridge_spray_.loop());
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
@@ -639,7 +639,7 @@ void K::sprayShownAgain() {
 void K::spongeFridge(Vec2) {
   common::forEachRubbed(
       common::rubSpots(sponge_tool, {fridge_dusts.data() + 1, kFridgeSpots},
-                       SpotRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15}, bar_.bar()),
+                       kFridgeSpongeRub, bar_.bar()),
       [this](size_t k) {
         sponge_particle->setVisible(true);
         lowerBy(fridge_drops[k + 1], 2);

@@ -2,6 +2,7 @@
 // Places and small actions the kitchen's three source files share.
 #include <cstdint>
 
+#include "common/RubStage.h"
 #include "common/ToolPlate.h"
 #include "engine/engine.h"
 
@@ -53,5 +54,10 @@ constexpr uint8_t kDishInWater = 254;
 constexpr uint8_t kFruitReady = 254;
 constexpr uint8_t kFruitHeld = 253;
 constexpr uint8_t kFruitPut = 252;
+
+// The fridge's and the burner's rubs: each rub, and the rings on the spots it has still to do.
+constexpr common::SpotRub kFridgeSprayRub{2, 0.1f};
+constexpr common::SpotRub kFridgeSpongeRub{.step = -2, .share = 0.1f, .lowerDoneAt = 15};
+constexpr common::SpotRub kBurnerRub{-1, 0.075f};
 
 }  // namespace kitchen

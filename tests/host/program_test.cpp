@@ -699,10 +699,14 @@ TEST_F(Program, PlayShowsAWindowAndClosingItEndsTheGameCleanly) {
   int status = 0;
   EXPECT_EQ(waitpid(game, &status, WNOHANG), 0) << "play ended by itself";
 #ifdef KIDSGAME_HAVE_MIXER
+  // Half a second written, and the title music in it: a loaded machine may write a good while of
+  // silence before the first scene starts its music, so the wait is for the music, not for a time.
   constexpr uintmax_t kHalfASecond = 44100 * 4 / 2;
-  std::error_code ec;
-  for (int i = 0; i < 600 && fs::file_size(sound, ec) < kHalfASecond; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto musicWritten = [&] {
+    const std::string written = read(sound);
+    return written.size() >= kHalfASecond && written.find_first_not_of('\0') != std::string::npos;
+  };
+  for (int i = 0; i < 3000 && !musicWritten(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 #endif
   kill(game, SIGTERM);  // the window system's close request
   EXPECT_EQ(waitFor(game), 0);

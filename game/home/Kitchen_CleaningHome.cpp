@@ -361,6 +361,10 @@ void Self::bindTools() {
                  {Dirt_Patch.begin() + 1, Dirt_Patch.end()}, Progress_Bar, &towelTool_);
   broomRub_.bind(rubRow(0.4444, 2, common::LoopWake::EachPatch), {Cobweb.begin() + 1, Cobweb.end()},
                  Progress_Bar, &broomTool_);
+  // The bucket puts out each fire once, met through its ring; the nozzle sprays each patch once.
+  fireRub_.bind({.onePatch = true}, {Fire.begin() + 1, Fire.end()}, nullptr, &bucketTool_);
+  fireRub_.meetThrough({Fire_Ring.begin() + 1, Fire_Ring.end()});
+  sprayRub_.bind({.onePatch = true}, {Foam_Patch.begin() + 1, Foam_Patch.end()}, nullptr, &sprayTool_);
 }
 
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
@@ -494,14 +498,9 @@ void Self::pickTrolleyThing(Vec2 p) {
 
 // ---- the fires ----
 
+// The first fire whose ring the bucket meets, not yet put out, takes the water.
 void Self::pourOnFire(Vec2) {
-  for (int i = 1; i <= 5; ++i) {
-    if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
-      putOutFire(i);
-      endThisTouch();
-      return;
-    }
-  }
+  if (fireRub_.takeEach([this](size_t i) { putOutFire(int(i) + 1); })) endThisTouch();
 }
 
 void Self::putOutFire(int i) {

@@ -361,6 +361,14 @@ void Self::bindTools() {
                  {Dirt_Patch.begin() + 1, Dirt_Patch.end()}, Progress_Bar, &towelTool_);
   broomRub_.bind(rubRow(0.4444, 2, common::LoopWake::EachPatch), {Cobweb.begin() + 1, Cobweb.end()},
                  Progress_Bar, &broomTool_);
+  // The brush thins the grates' dust as they do, met through the grates; the stir counts each
+  // move over the water on the bar, up to the full bar that ends it.
+  scrubRub_.bind(rubRow(0.66666, 3, common::LoopWake::EachContact),
+                 {Grate_Dust.begin() + 1, Grate_Dust.end()}, Progress_Bar, &brushTool_);
+  scrubRub_.meetThrough({Burner_Grate.begin() + 1, Burner_Grate.end()});
+  stirRub_.bind({.kind = common::RubKind::Count, .share = 1.0, .latchTo = 100.0f, .loopWakes = true,
+                 .wakes = common::LoopWake::EachContact},
+                {Burner_Bowl_Water}, Progress_Bar, &stirTool_);
   // The bucket puts out each fire once, met through its ring; the nozzle sprays each patch once.
   fireRub_.bind({.onePatch = true}, {Fire.begin() + 1, Fire.end()}, nullptr, &bucketTool_);
   fireRub_.meetThrough({Fire_Ring.begin() + 1, Fire_Ring.end()});

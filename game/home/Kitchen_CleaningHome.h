@@ -386,6 +386,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   ScrewMarks drawerMarks_, fridgeMarks_;
   CloseUpTools drawerTools_, fridgeTools_;
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
+  int gratesClean_ = 0;        // the grates whose dust the brush has wiped
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
@@ -395,6 +396,6 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   std::array<common::HeldTool, 2> grateTools_;
   common::HeldTool jugTool_, lemonTool_, powderTool_;
   // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs);
-  // the fires put out and the patches sprayed, each once.
-  common::RubStage spongeRub_, towelRub_, broomRub_, fireRub_, sprayRub_;
+  // the fires put out and the patches sprayed, each once; the burner's stir and scrub.
+  common::RubStage spongeRub_, towelRub_, broomRub_, fireRub_, sprayRub_, stirRub_, scrubRub_;
 };

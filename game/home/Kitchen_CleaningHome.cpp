@@ -685,7 +685,7 @@ void Self::loadThing(size_t k) {
   playOnce(kBubblePop);
   const int n = ++on_trolley;
   hint_.hide();
-  if (Bob_Hand) Bob_Hand->setVisible(false);
+  bobHand_.conceal();
   parkRing(Trolley_Ring[k + 1], {2000.0f, 2000.0f});
   const Vec2 spot = kTrolleySpot[std::min(n, 6) - 1];
   engine::Node* thing = trolleyThings[k].node;
@@ -730,7 +730,7 @@ void Self::releaseTrolleyThing(Vec2) {
     trolleyThings[k].node->setLocalZOrder(0);
     for (int r = 1; r <= 6; ++r)
       if (Trolley_Ring[r]) Trolley_Ring[r]->runAction(delayed(0.5f, show()));
-    if (Bob_Hand) Bob_Hand->runAction(delayed(0.5f, hide()));
+    bobHand_.hideAfter(0.5f);
     unlock(0.5f);
   });
 }

@@ -345,7 +345,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickSound() const;
   void returnSound() const;
   void lockPick();
-  void showHand(bool shown) { if (Hint_Hand) Hint_Hand->setVisible(shown); }
+  void showHand(bool shown) { shown ? hint_.reveal() : hint_.conceal(); }
   // The pop-up opening: the zoom sound, the lock, the top bar raised over the container.
   void raiseTopBarOver(engine::Node* popup);
   // The close-up's zoom in, open once it has landed; its zoom out, closed once it has landed.

@@ -190,9 +190,8 @@ void Self::pourJug() {
 void Self::dropLemon() {
   playOnce(kBubblePop);
   lemon_state = Done;
-  tapWobble({554.4f, 441.6f}, -90.0f, -115.0f, -1.0f);
-  if (Hint_Hand)
-    Hint_Hand->runAction(delayed(0.5f, show(), call([this] { lemon_state = SecondHeld; })));
+  tapWobble({554.4f, 441.6f}, -90.0f, -115.0f, 0.5f);
+  writeLater(&lemon_state, SecondHeld, 0.5f);
   Lemon->runAction(jump(0.5f, {497.6f, 438.0f}));
   sparkle(0.5f);
   praise(0.7f);

@@ -224,7 +224,7 @@ bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
     // The screwdriver leaves and the tap hint for the next step shows.
     *phase = allOutValue;
     b.driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, b.driver->getPositionY()})));
-    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
+    hint_.showAfter(2.2f);
     unlock(2.2f);
     toolSound(1.7f);
   } else {

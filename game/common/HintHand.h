@@ -144,6 +144,11 @@ class HintHand {
   void stop();
   void stopAt(engine::Vec2 at);
 
+  // ---- shown or hidden on a timer of its own, its motion running on ----
+  // Shown after `seconds` (hidden first, as the timer starts, when asked); hidden after `seconds`.
+  void showAfter(float seconds, bool hiddenFirst = false);
+  void hideAfter(float seconds);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

@@ -361,6 +361,18 @@ void Self::bindTools() {
                  {Dirt_Patch.begin() + 1, Dirt_Patch.end()}, Progress_Bar, &towelTool_);
   broomRub_.bind(rubRow(0.4444, 2, common::LoopWake::EachPatch), {Cobweb.begin() + 1, Cobweb.end()},
                  Progress_Bar, &broomTool_);
+  // The brush thins the grates' dust as they do, met through the grates; the stir counts each
+  // move over the water on the bar, up to the full bar that ends it.
+  scrubRub_.bind(rubRow(0.66666, 3, common::LoopWake::EachContact),
+                 {Grate_Dust.begin() + 1, Grate_Dust.end()}, Progress_Bar, &brushTool_);
+  scrubRub_.meetThrough({Burner_Grate.begin() + 1, Burner_Grate.end()});
+  stirRub_.bind({.kind = common::RubKind::Count, .share = 1.0, .latchTo = 100.0f, .loopWakes = true,
+                 .wakes = common::LoopWake::EachContact},
+                {Burner_Bowl_Water}, Progress_Bar, &stirTool_);
+  // The bucket puts out each fire once, met through its ring; the nozzle sprays each patch once.
+  fireRub_.bind({.onePatch = true}, {Fire.begin() + 1, Fire.end()}, nullptr, &bucketTool_);
+  fireRub_.meetThrough({Fire_Ring.begin() + 1, Fire_Ring.end()});
+  sprayRub_.bind({.onePatch = true}, {Foam_Patch.begin() + 1, Foam_Patch.end()}, nullptr, &sprayTool_);
 }
 
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }
@@ -494,14 +506,9 @@ void Self::pickTrolleyThing(Vec2 p) {
 
 // ---- the fires ----
 
+// The first fire whose ring the bucket meets, not yet put out, takes the water.
 void Self::pourOnFire(Vec2) {
-  for (int i = 1; i <= 5; ++i) {
-    if (meets(Water_Bucket, Fire_Ring[i]) && Fire[i] && Fire[i]->isVisible()) {
-      putOutFire(i);
-      endThisTouch();
-      return;
-    }
-  }
+  if (fireRub_.takeEach([this](size_t i) { putOutFire(int(i) + 1); })) endThisTouch();
 }
 
 void Self::putOutFire(int i) {
@@ -678,7 +685,7 @@ void Self::loadThing(size_t k) {
   playOnce(kBubblePop);
   const int n = ++on_trolley;
   hint_.hide();
-  if (Bob_Hand) Bob_Hand->setVisible(false);
+  bobHand_.conceal();
   parkRing(Trolley_Ring[k + 1], {2000.0f, 2000.0f});
   const Vec2 spot = kTrolleySpot[std::min(n, 6) - 1];
   engine::Node* thing = trolleyThings[k].node;
@@ -723,7 +730,7 @@ void Self::releaseTrolleyThing(Vec2) {
     trolleyThings[k].node->setLocalZOrder(0);
     for (int r = 1; r <= 6; ++r)
       if (Trolley_Ring[r]) Trolley_Ring[r]->runAction(delayed(0.5f, show()));
-    if (Bob_Hand) Bob_Hand->runAction(delayed(0.5f, hide()));
+    bobHand_.hideAfter(0.5f);
     unlock(0.5f);
   });
 }

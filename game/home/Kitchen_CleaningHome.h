@@ -265,11 +265,13 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void drillFridgeScrew(engine::Vec2 p);
 
   // ---- the screws of the drawer and the fridge, which work alike ----
-  // What the screws have done, 1-based: each old screw out, each bracket fallen, each hole filled,
-  // each new screw placed in a hole (such a screw is not picked again) and fitted. Each mark is
-  // written with its node's, as the node dumps know them (setTurned, setMarked).
+  // What the screws have done: each old screw out, each hole filled and each new screw fitted,
+  // taken once by the tool that meets it (0-based); 1-based, each new screw placed in a hole (such
+  // a screw is not picked again) and each bracket fallen. Each is written with its node's mark,
+  // as the node dumps know them.
   struct ScrewMarks {
-    std::array<bool, 5> out{}, filled{}, placed{}, fitted{};
+    common::RubStage out, filled, fitted;
+    std::array<bool, 5> placed{};
     std::array<bool, 3> fallen{};
   };
   struct ScrewBoard {
@@ -303,12 +305,12 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   };
   ScrewBoard drawerBoard();
   ScrewBoard fridgeBoard();
-  // The carried screwdriver's tip meets an old screw: returns its number (0: none met).
+  // The carried screwdriver's tip meets an old screw still in: returns whether it met one.
   int takeOutScrew(ScrewBoard& board);
   // The screw turns out and falls away; the phase entry goes to allOutValue once all four are out
   // (returns true), else back to waiting 1.4 s later.
   bool screwComesOut(ScrewBoard& board, int* phase, int allOutValue);
-  // The carried new screw over a free hole: returns the hole (0: none). Counts the brackets' rings
+  // The carried new screw over a free hole: returns whether it met one. Counts the brackets' rings
   // it touches (a ring is parked at 2) and brings the next screw, or the screwdriver after the fourth.
   int placeNewScrew(ScrewBoard& board, NewScrewCounts counts);
   // The carried screwdriver's tip meets an unfitted new screw: returns it (0: none).
@@ -343,7 +345,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void pickSound() const;
   void returnSound() const;
   void lockPick();
-  void showHand(bool shown) { if (Hint_Hand) Hint_Hand->setVisible(shown); }
+  void showHand(bool shown) { shown ? hint_.reveal() : hint_.conceal(); }
   // The pop-up opening: the zoom sound, the lock, the top bar raised over the container.
   void raiseTopBarOver(engine::Node* popup);
   // The close-up's zoom in, open once it has landed; its zoom out, closed once it has landed.
@@ -384,6 +386,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   ScrewMarks drawerMarks_, fridgeMarks_;
   CloseUpTools drawerTools_, fridgeTools_;
   bool bubblesShown_ = false;  // the stir's detergent bubbles, shown once
+  int gratesClean_ = 0;        // the grates whose dust the brush has wiped
   common::StageBarPanel barPanel_;
   common::HintHand bobHand_;
   // The room's tools, each over its state: the bucket, the spray (its nozzle works), the sponge
@@ -392,6 +395,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   common::HeldTool bucketTool_, sprayTool_, spongeTool_, towelTool_, broomTool_, stirTool_, brushTool_;
   std::array<common::HeldTool, 2> grateTools_;
   common::HeldTool jugTool_, lemonTool_, powderTool_;
-  // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs).
-  common::RubStage spongeRub_, towelRub_, broomRub_;
+  // The rubs of the sponge (the foam patches), the towel (the dirt) and the broom (the cobwebs);
+  // the fires put out and the patches sprayed, each once; the burner's stir and scrub.
+  common::RubStage spongeRub_, towelRub_, broomRub_, fireRub_, sprayRub_, stirRub_, scrubRub_;
 };

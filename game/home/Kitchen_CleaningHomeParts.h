@@ -45,10 +45,6 @@ inline void markOpacity(engine::Node* node, int value) { node->setOpacity(uint8_
 inline constexpr int kBracketFallen = 254;
 inline constexpr int kHoleFilled = 254;
 inline constexpr int kTrayPoured = 254;
-inline void setTurned(bool& mark, engine::Node* node, bool value) {
-  mark = value;
-  node->setRotation(value ? 1.0f : 0.0f);
-}
 inline void setMarked(bool& mark, engine::Node* node, int opacity) {
   mark = true;
   markOpacity(node, opacity);

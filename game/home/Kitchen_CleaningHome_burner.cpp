@@ -190,9 +190,8 @@ void Self::pourJug() {
 void Self::dropLemon() {
   playOnce(kBubblePop);
   lemon_state = Done;
-  tapWobble({554.4f, 441.6f}, -90.0f, -115.0f, -1.0f);
-  if (Hint_Hand)
-    Hint_Hand->runAction(delayed(0.5f, show(), call([this] { lemon_state = SecondHeld; })));
+  tapWobble({554.4f, 441.6f}, -90.0f, -115.0f, 0.5f);
+  writeLater(&lemon_state, SecondHeld, 0.5f);
   Lemon->runAction(jump(0.5f, {497.6f, 438.0f}));
   sparkle(0.5f);
   praise(0.7f);
@@ -250,24 +249,21 @@ void Self::emptyPowder() {
   unlock(2.25f);
 }
 
+// Each move over the water steps the bar; the bubbles come once it has passed 10 (11 with this
+// move's step), and the full bar ends the stir (at once without a bar).
 void Self::stir(Vec2 p) {
   stirTool_.carry(spoons, p);
-  if (!meets(Stir_Spoon, Burner_Bowl_Water)) return;
-  stirTool_.loop().resume();
+  if (stirRub_.rub() == 0) return;
   const float percent = Progress_Bar ? Progress_Bar->getPercentage() : 100.0f;
-  if (percent >= 10.0f && Detergent_Bubbles && !bubblesShown_) {
+  if (percent >= 11.0f && Detergent_Bubbles && !bubblesShown_) {
     bubblesShown_ = true;
     Detergent_Bubbles->setVisible(true);
     Detergent_Bubbles->setRotation(1.0f);  // as the node dumps know it
   }
-  if (percent <= 98.0f) {
-    common::StageBars::add(Progress_Bar, 1.0);
-    return;
-  }
+  if (Progress_Bar && !stirRub_.latchFull()) return;
   stirTool_.loop().stop();
   spoons = SecondDone;
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(false);
-  if (Progress_Bar) Progress_Bar->setPercentage(100.0f);
   hint_.hide();
   hint_.show({.step = 0,
               .kind = common::HintKind::Bob,
@@ -290,23 +286,15 @@ void Self::stir(Vec2 p) {
   unlock(2.3f);
 }
 
+// The brush's tip on a grate thins its dust, which goes at the next contact below 30; the first
+// grate's contact hides the hand.
 void Self::scrub(Vec2 p) {
   brushTool_.carry(brush, p);
-  for (int n = 1; n <= 2; ++n) {
-    if (!Burner_Grate[n] || !Grate_Dust[n] || !meets(Brush_Tip, Burner_Grate[n])) continue;
-    brushTool_.loop().resume();
-    if (n == 1 && Hint_Hand) Hint_Hand->setVisible(false);
-    if (Grate_Dust[n]->getOpacity() >= 30) {
-      markOpacity(Grate_Dust[n], Grate_Dust[n]->getOpacity() - 3);
-      common::StageBars::add(Progress_Bar, 0.66666);
-    } else {
-      Grate_Dust[n]->setOpacity(0);
-    }
-  }
-  if (!Grate_Dust[1] || !Grate_Dust[2] || Grate_Dust[1]->getOpacity() != 0 ||
-      Grate_Dust[2]->getOpacity() != 0)
-    return;
-  grateScrubbed();
+  scrubRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
+    if (rub.patch == 0) showHand(false);
+    if (rub.wiped) ++gratesClean_;
+  });
+  if (gratesClean_ == 2) grateScrubbed();
 }
 
 // Both grates clean: the brush and the bowl leave, the close-up closes after 2 s.

@@ -143,6 +143,13 @@ void Self::bindRefitTools(CloseUpTools& tools, const ScrewBoard& b, Vec2 bracket
   bindCloseUpTool(tools.fitDriver, b.driver, b.driverHome, Waiting, bothOf(b.rings),
                   [&oldPhase] { oldPhase = Closed; }, {}, 10);
   tools.oldDriver.carriesBeside(b.tip, kTipBelow), tools.fitDriver.carriesBeside(b.tip, kTipBelow);
+  // The tip takes out each old screw once and fits each new one once; each hole takes one screw.
+  const auto four = [](const std::array<engine::Sprite*, 5>& s) {
+    return std::vector<engine::Node*>(s.begin() + 1, s.end());
+  };
+  b.marks.out.bind({.onePatch = true}, four(b.oldScrews), nullptr, b.tip, nullptr);
+  b.marks.filled.bind({.onePatch = true}, four(b.oldScrews), nullptr, nullptr, nullptr);
+  b.marks.fitted.bind({.onePatch = true}, four(b.newScrews), nullptr, b.tip, nullptr);
 }
 
 void Self::releaseRefitTools(CloseUpTools& tools, int& brackets, int& screws, int heldScrew,
@@ -169,19 +176,19 @@ Self::ScrewBoard Self::drawerBoard() {
 }
 
 int Self::takeOutScrew(ScrewBoard& b) {
-  for (int j = 1; j <= 4; ++j) {
-    engine::Sprite* screw = b.oldScrews[j];
-    if (!screw || b.marks.out[j] || !meets(screw, b.tip)) continue;
+  return b.marks.out.takeEach([&](size_t i) {
+    engine::Sprite* screw = b.oldScrews[i + 1];
     playOnce(kBubblePop);
     // The tap hint for the next step, hidden until the last screw is out.
     tapWobble(b.wobbleAt, -90.0f, -115.0f, -1.0f);
     if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
     hideRings(bothOf(b.rings));
     screw->runAction(delayed(0.7f, hide()));
-    setTurned(b.marks.out[j], screw, true);
+    screw->setRotation(1.0f);
     // A bracket falls once both its screws are out.
     for (int side = 1; side <= 2; ++side) {
-      if (!b.marks.out[2 * side - 1] || !b.marks.out[2 * side] || b.marks.fallen[side]) continue;
+      const bool bothOut = b.marks.out.taken(2 * side - 2) && b.marks.out.taken(2 * side - 1);
+      if (!bothOut || b.marks.fallen[side]) continue;
       if (b.rings[side]) {
         b.rings[side]->setVisible(false);
         b.rings[side]->setPosition(kFar);
@@ -193,12 +200,10 @@ int Self::takeOutScrew(ScrewBoard& b) {
       b.screwOut->setVisible(false);
       b.screwOut->setTexture(engine::TextureCache::instance().addImage("popup_screw_animation_3.png"));
     }
-    b.driver->runAction(jump(0.3f, b.seats[j - 1]));
-    if (b.screwOut) b.screwOut->setPosition(b.outAt[j - 1]);
+    b.driver->runAction(jump(0.3f, b.seats[i]));
+    if (b.screwOut) b.screwOut->setPosition(b.outAt[i]);
     endThisTouch();
-    return j;
-  }
-  return 0;
+  });
 }
 
 bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
@@ -214,12 +219,12 @@ bool Self::screwComesOut(ScrewBoard& b, int* phase, int allOutValue) {
   sparkle(0.7f);
   praise(0.9f);
   bool allOut = true;
-  for (int j = 1; j <= 4; ++j) allOut = allOut && b.marks.out[j];
+  for (size_t j = 0; j < 4; ++j) allOut = allOut && b.marks.out.taken(j);
   if (allOut) {
     // The screwdriver leaves and the tap hint for the next step shows.
     *phase = allOutValue;
     b.driver->runAction(delayed(1.4f, delay(0.3f), eased(0.5f, {1200.0f, b.driver->getPositionY()})));
-    if (Hint_Hand) Hint_Hand->runAction(delayed(2.2f, show()));
+    hint_.showAfter(2.2f);
     unlock(2.2f);
     toolSound(1.7f);
   } else {
@@ -303,14 +308,15 @@ void Self::dragBracket(Vec2 p) {
 int Self::placeNewScrew(ScrewBoard& b, NewScrewCounts counts) {
   const int held = counts.held;
   engine::Sprite* screw = b.newScrews[held];
-  for (int j = 1; j <= 4; ++j) {
-    if (!meets(b.oldScrews[j], screw) || b.marks.filled[j]) continue;
+  b.marks.filled.meetBy({screw});
+  return b.marks.filled.takeEach([&](size_t hole) {
+    const int j = int(hole) + 1;
     playOnce(kBubblePop);
     *counts.state = Done;
     *counts.placed += 1;
     b.marks.placed[held] = true;
     if (Hit_Sprite) Hit_Sprite->setPosition(b.holes[j - 1]);
-    setMarked(b.marks.filled[j], b.newScrews[j], kHoleFilled);
+    markOpacity(b.newScrews[j], kHoleFilled);
     for (int r = 1; r <= 2; ++r) {
       int& count = *(r == 1 ? counts.first : counts.second);
       if (!meets(screw, b.rings[r]) || ++count != 2) continue;
@@ -328,7 +334,7 @@ int Self::placeNewScrew(ScrewBoard& b, NewScrewCounts counts) {
         if (b.spinsRingsAgain) b.rings[r]->runAction(repeatForever(rotateBy(0.5f, 360.0f)));
       }
       for (int h = 1; h <= 4; ++h) {
-        setTurned(b.marks.out[h], b.oldScrews[h], false);
+        b.oldScrews[h]->setRotation(0.0f);
         b.oldScrews[h]->setPosition(b.holes[h - 1]);
       }
     } else if (engine::Sprite* nextScrew = b.newScrews[*counts.placed + 1]) {
@@ -343,24 +349,21 @@ int Self::placeNewScrew(ScrewBoard& b, NewScrewCounts counts) {
     if (b.heads[held]) b.heads[held]->setPosition(b.holes[j - 1]);
     screw->setLocalZOrder(2 * j - 1);
     endThisTouch();
-    return j;
-  }
-  return 0;
+  });
 }
 
 int Self::meetNewScrew(ScrewBoard& b, Vec2 seatBy) {
-  for (int k = 1; k <= 4; ++k) {
-    engine::Sprite* screw = b.newScrews[k];
-    if (!screw || b.marks.fitted[k] || !meets(screw, b.tip)) continue;
+  int met = 0;
+  b.marks.fitted.takeEach([&](size_t i) {
+    engine::Sprite* screw = b.newScrews[met = int(i) + 1];
     if (Hit_Sprite) Hit_Sprite->setPosition(screw->getPosition());
     hideRings(bothOf(b.rings));
     b.driver->runAction(jump(0.3f, screw->getPosition() + seatBy));
-    setTurned(b.marks.fitted[k], screw, true);
+    screw->setRotation(1.0f);
     b.driver->setLocalZOrder(screw->getLocalZOrder() + 1);
     endThisTouch();
-    return k;
-  }
-  return 0;
+  });
+  return met;
 }
 
 void Self::drillIn(ScrewBoard& b, int k) {

@@ -136,7 +136,7 @@ void Self::pourTray() {
         delay(0.5f), eased(0.5f, {1200.0f, Fridge_Bowl_Water->getPositionY()}), hide()));
   for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
     if (part) part->runAction(delayed(1.9f, eased(0.5f, {1200.0f, part->getPositionY()}), hide()));
-  if (Hint_Hand) Hint_Hand->runAction(delayed(2.4f, show()));
+  hint_.showAfter(2.4f);
   toolSound(1.9f);
   unlock(2.4f);
 }
@@ -162,10 +162,8 @@ void Self::takeTrayJoint(Vec2 p) {
   if (Tray_Water) Tray_Water->setVisible(true);
   for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
     if (part) part->runAction(eased(0.5f, {691.38f, 132.0f}));
-  if (Hint_Hand) {
-    Hint_Hand->setPosition({548.958f, 282.0f});
-    Hint_Hand->runAction(sequence(hide(), delay(0.5f), show()));
-  }
+  if (Hint_Hand) Hint_Hand->setPosition({548.958f, 282.0f});
+  hint_.showAfter(0.5f, true);
   toolSound(0.0f);
   unlock(0.5f);
 }

@@ -16,15 +16,9 @@ const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238
 
 // ---- the spray ----
 
+// The first patch the nozzle meets that is not yet sprayed takes the shot.
 void Self::aimSpray(Vec2) {
-  if (!Spray_Bottle) return;
-  for (int k = 1; k <= 9; ++k) {
-    if (Foam_Patch[k] && meets(Spray_Nozzle, Foam_Patch[k]) && foam_state[k] == PatchWaits) {
-      sprayTarget(k);
-      endThisTouch();
-      return;
-    }
-  }
+  if (Spray_Bottle && sprayRub_.takeEach([this](size_t i) { sprayTarget(int(i) + 1); })) endThisTouch();
 }
 
 void Self::sprayTarget(int k) {

@@ -378,4 +378,33 @@ TEST_F(LayerTest, AStoppedHandKeepsItsLookWhereParkFadesIt) {
   EXPECT_EQ(hand.node()->getOpacity(), 0);
 }
 
+// A hand shown or hidden on a timer of its own keeps its motion (the kitchen's wobbles): shown
+// after a delay, hidden as the timer starts and shown again after one, hidden after one; without
+// a hand nothing happens.
+TEST_F(LayerTest, AHandShownAndHiddenOnItsOwnTimerKeepsItsMotion) {
+  common::HintHand hand;
+  hand.showAfter(0.5f);
+  hand.hideAfter(0.5f);
+  hand.build(layer);
+  hand.show({.step = 0, .kind = common::HintKind::Wobble, .from = {300, 300},
+             .timing = {.move = 0.3f, .back = 0.3f, .showAfter = -1.0f}, .amount = 30.0f});
+  hand.showAfter(0.5f);
+  d.seconds(0.4f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  d.seconds(0.2f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  hand.showAfter(0.5f, true);
+  d.frames(1);
+  EXPECT_FALSE(hand.node()->isVisible());
+  d.seconds(0.6f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  hand.hideAfter(0.5f);
+  d.seconds(0.4f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  d.seconds(0.2f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);  // the wobble runs on
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(300, 300));
+}
+
 }  // namespace

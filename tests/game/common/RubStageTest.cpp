@@ -571,4 +571,19 @@ TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
   EXPECT_TRUE(rinse.taken(2));
 }
 
+// With onePatch a move takes only the first patch it meets, in order; the next move the next one.
+TEST_F(LayerTest, TakeEachWithOnePatchTakesTheFirstMetPatchAMove) {
+  auto* bucket = box({100, 100}, 20);
+  std::vector<engine::Node*> fires = {box({400, 400}, 20), box({105, 100}, 20), box({95, 100}, 20)};
+  common::RubStage pour;
+  pour.bind({.onePatch = true}, fires, nullptr, bucket, nullptr);
+  std::vector<size_t> handed;
+  const auto take = [&] { return pour.takeEach([&](size_t k) { handed.push_back(k); }); };
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(handed, (std::vector<size_t>{1}));
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(handed, (std::vector<size_t>{1, 2}));
+}
+
 }  // namespace

@@ -225,4 +225,9 @@ void HintHand::stopAt(engine::Vec2 at) {
   hand_->setPosition(at);
 }
 
+void HintHand::hideFor(float seconds) {
+  if (!hand_) return;
+  hand_->runAction(sequence(engine::actions::hide(), delay(seconds), engine::actions::show()));
+}
+
 }  // namespace common

@@ -144,6 +144,9 @@ class HintHand {
   void stop();
   void stopAt(engine::Vec2 at);
 
+  // ---- hidden a while, its motion running on (a tap that the hint pointed at) ----
+  void hideFor(float seconds);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

@@ -378,4 +378,21 @@ TEST_F(LayerTest, AStoppedHandKeepsItsLookWhereParkFadesIt) {
   EXPECT_EQ(hand.node()->getOpacity(), 0);
 }
 
+// Hidden for a while beside its running bob, then shown again where the bob has taken it; without a
+// hand nothing happens.
+TEST_F(LayerTest, AHandHiddenForAWhileKeepsItsMotion) {
+  common::HintHand hand;
+  hand.hideFor(0.5f);
+  hand.build(layer);
+  hand.show(common::bobRow({100, 100}, 0.0f));
+  d.frames(2);
+  hand.hideFor(0.5f);
+  d.seconds(0.3f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_GT(hand.node()->getPositionY(), 100.0f);  // still bobbing
+  d.seconds(0.3f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
+}
+
 }  // namespace

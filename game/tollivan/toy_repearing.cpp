@@ -1,7 +1,6 @@
 #include "tollivan/toy_repearing.h"
 
 #include "base/globals.h"
-#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 
@@ -243,6 +242,8 @@ void toy_repearing::bindTools() {
         toolBack(row.hint, !row.rearmsWhile || (this->*row.rearmsWhile)());
     });
   }
+  creaming_.bind({}, {ball_cream_targets.begin(), ball_cream_targets.end()}, nullptr, &ball_tube_);
+  glueing_.bind({}, {phone_cracks.begin(), phone_cracks.end()}, nullptr, &phone_tube_);
 }
 
 // ---- building ----

@@ -328,10 +328,6 @@ std::vector<common::NodeMove> toy_repearing::towelLeaves() {
           {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
 }
 
-void toy_repearing::hideHintFor(float seconds) {
-  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(seconds), show()));
-}
-
 void toy_repearing::sparkle(const char* plist, Vec2 at) {
   if (engine::ParticleSystem* system = common::spawnParticle(this, plist, at, 1.0f, 10))
     system->setDuration(0.5f);

@@ -326,8 +326,6 @@ class toy_repearing : public common::TollivanFrame {
   // The towel's end on either toy: the bar full and out; the moves of the towel and its thumb off
   // the plate, and of the plate out and in again, for the stage end's row.
   std::vector<common::NodeMove> towelLeaves();
-  // The hint hand out of sight while a tap's work plays, then back where it was.
-  void hideHintFor(float seconds);
   void sparkle(const char* plist, engine::Vec2 at);
   // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");

@@ -106,7 +106,7 @@ void toy_repearing::openBall(Vec2 p) {
 
 void toy_repearing::strokePump(Vec2 p) {
   if (!hits(ball_pump, p)) return;
-  hideHintFor(0.5f);
+  hint_.hideFor(0.5f);
   ++ball_pump_count;
   playOnce("air_pump.mp3");
   ball_pump->runAction(animate(frames(
@@ -146,7 +146,7 @@ void toy_repearing::endPumping() {
 
 void toy_repearing::startLeakTest(Vec2 p) {
   if (!hits(ball_air_sprite, p)) return;
-  hideHintFor(3.0f);
+  hint_.hideFor(3.0f);
   playOnce({"water_ball_bubble.mp3", "button_touch.mp3"});
   ball_air_sprite->setTexture("_air_filling_animation_5_.png");
   if (ball_bubbles) ball_bubbles->setVisible(true);

@@ -227,16 +227,17 @@ void HintHand::stopAt(engine::Vec2 at) {
 
 // ---- shown or hidden on a timer of its own ----
 
-void HintHand::showAfter(float seconds, bool hiddenFirst) {
-  if (!hand_) return;
-  if (hiddenFirst)
-    hand_->runAction(sequence(engine::actions::hide(), delay(seconds), engine::actions::show()));
-  else
-    hand_->runAction(sequence(delay(seconds), engine::actions::show()));
+void HintHand::showAfter(float seconds) {
+  if (hand_) hand_->runAction(sequence(delay(seconds), engine::actions::show()));
 }
 
 void HintHand::hideAfter(float seconds) {
   if (hand_) hand_->runAction(sequence(delay(seconds), engine::actions::hide()));
+}
+
+void HintHand::hideFor(float seconds) {
+  if (!hand_) return;
+  hand_->runAction(sequence(engine::actions::hide(), delay(seconds), engine::actions::show()));
 }
 
 }  // namespace common

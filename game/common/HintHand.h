@@ -145,9 +145,11 @@ class HintHand {
   void stopAt(engine::Vec2 at);
 
   // ---- shown or hidden on a timer of its own, its motion running on ----
-  // Shown after `seconds` (hidden first, as the timer starts, when asked); hidden after `seconds`.
-  void showAfter(float seconds, bool hiddenFirst = false);
+  // Shown after `seconds`; hidden after `seconds`; hidden now and shown again after `seconds` (a
+  // tap that the hint pointed at).
+  void showAfter(float seconds);
   void hideAfter(float seconds);
+  void hideFor(float seconds);
 
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;

@@ -28,6 +28,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   taken_.assign(patches_.size(), false);
   contacts_.clear();
   heads_.clear();
+  points_.clear();
   bar_ = bar;
   tool_ = nullptr;
   head_ = head;
@@ -207,7 +208,12 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
   LoopSound* loop = row_.wakes == LoopWake::EachPatch ? this->loop() : nullptr;
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
-    auto meetsPatch = [this, i](engine::Node* head) { return head && meets(head, contactOf(i)); };
+    auto meetsPatch = [this, i](engine::Node* head) {
+      if (!head || i >= points_.size()) return head && meets(head, contactOf(i));
+      const std::vector<engine::Vec2>& at = points_[i];
+      return std::any_of(at.begin(), at.end(), [head](engine::Vec2 p) { return hits(head, p); });
+    };
+    if (row_.inTurn && (count > 0 || (i > 0 && !taken_[i - 1]))) break;  // past the first open one
     if (taken_[i] || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
     taken_[i] = true;
     if (loop) loop->resume();
@@ -217,6 +223,11 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
     if (row_.onePatch) break;
   }
   return count;
+}
+
+void RubStage::meetAt(std::initializer_list<std::span<const engine::Vec2>> points) {
+  points_.clear();
+  for (std::span<const engine::Vec2> each : points) points_.emplace_back(each.begin(), each.end());
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

@@ -14,6 +14,7 @@
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct RubRow {
   // the splash (splashBy) restarts when idle, then waits splashEvery (0: as the sound plays).
   bool everyContact = false;
   float splashEvery = 0.0f;
+  // takeEach: the patches open one after another, in order: only the first not yet taken may be
+  // met, one a move (the holes dug one by one).
+  bool inTurn = false;
 };
 
 class RubStage {
@@ -136,6 +140,10 @@ class RubStage {
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 
+  // ---- each patch met at points of its own, not by its box (a bowl at two points of its rim) ----
+  // takeEach meets patch i when a head's box holds one of points[i] (a bind forgets them).
+  void meetAt(std::initializer_list<std::span<const engine::Vec2>> points);
+
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
@@ -177,6 +185,7 @@ class RubStage {
   std::vector<engine::Node*> heads_;
   std::vector<bool> taken_;
   std::function<void(size_t)> gaveWay_;
+  std::vector<std::vector<engine::Vec2>> points_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

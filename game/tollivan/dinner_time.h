@@ -15,6 +15,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HintHand.h"
+#include "common/RubStage.h"
 #include "common/StageEnd.h"
 #include "common/TollivanFrame.h"
 
@@ -306,8 +307,7 @@ class dinner_time : public common::TollivanFrame {
   int cloth_state = Locked;
   int cloth_choice = 0;
   int soup_count = 0;
-  std::array<int, 2> bowl_filled{};  // each bowl, once its soup is poured
   int juice_state = JuiceLocked;
   int juice_count = 0;
-  std::array<int, 2> glass_poured{};  // each glass, once its juice is poured
+  common::RubStage soup_pour_, juice_pour_;  // each bowl, each glass poured once, met at its rim
 };

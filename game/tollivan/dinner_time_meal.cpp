@@ -48,6 +48,10 @@ void dinner_time::bindServingTools() {
     juiceJug()->setOpacity(kFull);
     touchManageAfter(0.6f);
   });
+  soup_pour_.bind({}, {soups[1], soups[2]}, nullptr, &pot_);
+  soup_pour_.meetAt({kBowlPoints[0], kBowlPoints[1]});
+  juice_pour_.bind({}, {juice_fills[1], juice_fills[2]}, nullptr, &jug_);
+  juice_pour_.meetAt({kGlassPoints[0], kGlassPoints[1]});
 }
 
 // Each turn's thing, tapped (the spoon loaded with soup), is carried to the mouth above the table
@@ -81,10 +85,7 @@ Sprite* dinner_time::feedingThing(const Turn& t) const {
 }
 
 void dinner_time::pourSoup(Vec2) {
-  for (int bowl = 0; bowl < 2; ++bowl)
-    if (!bowl_filled[bowl] &&
-        (hits(pot(), kBowlPoints[bowl][0]) || hits(pot(), kBowlPoints[bowl][1])))
-      pourSoupInto(bowl);
+  soup_pour_.takeEach([this](size_t bowl) { pourSoupInto(int(bowl)); });
   if (soup_count != kPair) return;
   endStage({.writes = {{&soup_count, pastLast(kPair)}},
             .own =
@@ -101,7 +102,7 @@ void dinner_time::pourSoupInto(int bowl) {
   pot()->setPosition(kPotAtBowl[bowl]);  // the other bowl's test reads where it stands
   endStage({.next = Pouring,
             .state = &food_state,
-            .writes = {{&soup_count, soup_count + 1}, {&bowl_filled[bowl], 1}},
+            .writes = {{&soup_count, soup_count + 1}},
             .out = {{{pot()}, sequence(delay(0.2f), animate(potPour()), moveTo(0.5f, kPlaceAt[Food][0]))}},
             .own = [this] { pourSoundThenWait(&food_state, PotWaits); },
             .in = {{{soups[bowl + 1]}, scaleTo(1.0f, 1.0f), 1.0f}},
@@ -136,10 +137,7 @@ void dinner_time::carrySlice(Vec2) {
 }
 
 void dinner_time::pourJuice(Vec2) {
-  for (int glass = 0; glass < 2; ++glass)
-    if (!glass_poured[glass] &&
-        (hits(jug_pour, kGlassPoints[glass][0]) || hits(jug_pour, kGlassPoints[glass][1])))
-      pourJuiceInto(glass);
+  juice_pour_.takeEach([this](size_t glass) { pourJuiceInto(int(glass)); });
   if (juice_count != kPair) return;
   endStage({.next = kTurns[0].waits,
             .state = &feed_state,
@@ -160,7 +158,7 @@ void dinner_time::pourJuiceInto(int glass) {
   endStage(
       {.next = JuicePouring,
        .state = &juice_state,
-       .writes = {{&juice_count, juice_count + 1}, {&glass_poured[glass], 1}},
+       .writes = {{&juice_count, juice_count + 1}},
        .out = {{{jug_pour},
                 sequence(delay(0.2f), animate(jugPour()), moveTo(0.5f, kJugPourHome), hide())}},
        .own = [this] { pourSoundThenWait(&juice_state, JugWaits); },

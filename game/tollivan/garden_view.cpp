@@ -159,6 +159,7 @@ void garden_view::bindClearingTools() {
     for (Sprite* ring : stone_rings) ring->setVisible(false);
     touchManageAfter(0.6f);
   });
+  loosening_.bind({}, {stones.begin(), stones.end()}, nullptr, trowel, nullptr);  // its picture
   shovel_.bindOnPlate({.waits = ShovelWaits, .home = kShovelAt, .back = ToolReturn::ToPlate,
                        .pickSound = kClick},
                       shovel, shovel_thumb, tool_plate);
@@ -172,7 +173,7 @@ void garden_view::bindClearingTools() {
                              shovel, nullptr, nullptr);
   loaded_shovel_.onPick([this] {
     for (int k = 0; k < 5; ++k)
-      if (!pit_filled[k]) pit_rings[k]->setVisible(true);
+      if (!filling_.taken(k)) pit_rings[k]->setVisible(true);
     lockTouches();
   });
   loaded_shovel_.onRelease([this] {
@@ -180,6 +181,7 @@ void garden_view::bindClearingTools() {
     for (Sprite* ring : pit_rings) ring->setVisible(false);
     touchManageAfter(0.6f);
   });
+  filling_.bind({}, {pits.begin(), pits.end()}, nullptr, &loaded_shovel_);
 }
 
 // The roller waits as its still picture and is carried as its rolling one, its loop first, the
@@ -252,6 +254,7 @@ void garden_view::bindSowingTools() {
     seed_pour_playing = false;
     touchManageAfter(0.6f);
   });
+  sowing_.bind({.share = 4.7619}, {seed_spots.begin(), seed_spots.end()}, stage_bar.bar(), &seed_bag_);
   common::HeldTool* sprinklerTools[2] = {&sprinkler1_, &sprinkler2_};
   static constexpr int kWaits[2] = {Sprinkler1Waits, Sprinkler2Waits};
   static constexpr Vec2 kHintTo[2] = {{429.07f, 274.8f}, {407.437f, 134.4f}};
@@ -282,6 +285,7 @@ void garden_view::bindPlantingTools() {
     if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(false);
     touchManageAfter(0.6f);
   });
+  digging_.bind({.inTurn = true}, {plant_holes.begin(), plant_holes.end()}, nullptr, &plant_trowel_);
   common::HeldTool* pieces[2] = {&fence_piece1_, &fence_piece2_};
   static constexpr int kWaits[2] = {Piece1Waits, Piece2Waits};
   for (int n = 0; n < 2; ++n) {

@@ -15,6 +15,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/RubStage.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
@@ -260,13 +261,11 @@ class garden_view : public common::TollivanFrame {
   int plant_state_ = kLocked;
   int garbage_placed = 0;
   int stones_loosened = 0, stones_loaded = 0, pits_filled = 0;
-  std::array<bool, 5> pit_filled{};  // each pit's clay in (its opacity shows ItemHeld)
   bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound clock_tick_sound;
   float fork_mark_x = 0.0f;
   float fork_mark_y = 0.0f;
-  std::array<bool, 21> seed_spot_filled{};
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plants_placed = 0;
 
@@ -278,6 +277,9 @@ class garden_view : public common::TollivanFrame {
   // ---- what the finger carries to its place: garbage to the bin, stones (fast until loosened)
   // to the trolley, each plant to its hole ----
   common::DragGroup garbage_, stones_, plants_;
+  // ---- what a tool meets, each thing taken once: stones loosened, pits filled, seeds sown, and
+  // the holes dug one by one ----
+  common::RubStage loosening_, filling_, sowing_, digging_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

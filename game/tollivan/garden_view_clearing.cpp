@@ -105,8 +105,7 @@ void garden_view::pickStone(Vec2 p) {
 void garden_view::trowelAtStones(Vec2) {
   trowel->setLocalZOrder(5);
   hit_sprite->setScale(0.6f);
-  for (int k = 0; k < 5; ++k)
-    if (meets(trowel, stones[k]) && stones_[k].state == common::DragGroup::Closed) loosenStone(k);
+  loosening_.takeEach([this](size_t k) { loosenStone(int(k)); });
   if (stones_loosened == 5) endLoosening();
 }
 
@@ -126,8 +125,7 @@ void garden_view::shovelAtTrolley(Vec2) {
 }
 
 void garden_view::shovelAtPits(Vec2) {
-  for (int k = 0; k < 5; ++k)
-    if (meets(pits[k], shovel) && !pit_filled[k]) fillPit(k);
+  filling_.takeEach([this](size_t k) { fillPit(int(k)); });
   if (pits_filled == 5) endFilling();
 }
 
@@ -222,7 +220,6 @@ void garden_view::scoopClay() {
 
 // A pit filled with the shovel's clay: its sparkle; the shovel waits again 0.7 s later.
 void garden_view::fillPit(int k) {
-  pit_filled[k] = true;
   ++pits_filled;
   shovel->setPosition(kShovelWork[k]);
   pit_rings[k]->setPosition(kFarAway);

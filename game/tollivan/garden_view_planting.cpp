@@ -9,10 +9,7 @@ using G = garden_view;
 
 void garden_view::trowelAtHoles(Vec2) {
   trowel->setLocalZOrder(5);
-  for (int k = 0; k < 4; ++k)
-    if (meets(trowel, plant_holes[k]) && !plant_holes[k]->isVisible() &&
-        plant_hole_rings[k]->isVisible())
-      dig(k);
+  digging_.takeEach([this](size_t k) { dig(int(k)); });
 }
 
 void garden_view::pickPlant(Vec2 p) {

@@ -2,7 +2,6 @@
 // the fork; then the seeds sown, the two sprinklers set and opened, and a day passed on the clock.
 #include <span>
 
-#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/garden_parts.h"
 #include "tollivan/garden_view.h"
@@ -165,17 +164,13 @@ void garden_view::sow(Vec2) {
     seed_bag_.loop().resume();
     seed_pour_playing = true;
   }
-  for (int i = 0; i < 21; ++i) {
-    if (!meets(hit_sprite, seed_spots[i]) || seed_spot_filled[i] || barPercent() > kSownAt)
-      continue;
+  sowing_.takeEach([this](size_t i) {
     seed_bag_pouring->setVisible(true);
     seed_bag->setVisible(false);
     fork_mark->stopAllActions();
     fork_mark->setVisible(false);
-    seed_spot_filled[i] = true;
     seed_spots[i]->runAction(fadeIn(0.5f));
-    common::StageBars::add(stage_bar.bar(), 4.7619);
-  }
+  });
   if (barPercent() >= kSownAt) endSowing();
 }
 

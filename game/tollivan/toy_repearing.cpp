@@ -1,7 +1,6 @@
 #include "tollivan/toy_repearing.h"
 
 #include "base/globals.h"
-#include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
 #include "tollivan/toy_parts.h"
 
@@ -243,6 +242,8 @@ void toy_repearing::bindTools() {
         toolBack(row.hint, !row.rearmsWhile || (this->*row.rearmsWhile)());
     });
   }
+  creaming_.bind({}, {ball_cream_targets.begin(), ball_cream_targets.end()}, nullptr, &ball_tube_);
+  glueing_.bind({}, {phone_cracks.begin(), phone_cracks.end()}, nullptr, &phone_tube_);
 }
 
 // ---- building ----
@@ -325,10 +326,6 @@ std::vector<common::NodeMove> toy_repearing::towelLeaves() {
           {{ball_towel_thumb}, common::thumbOffPlate(1.0f, {1500.0f, 91.2f}), 1.0f},
           {{tool_plate}, common::plateOut(kPlateParked), 2.0f},
           {{tool_plate}, common::plateIn(kPlateAt), 3.0f}};
-}
-
-void toy_repearing::hideHintFor(float seconds) {
-  if (Sprite* hand = hint_.node()) hand->runAction(sequence(hide(), delay(seconds), show()));
 }
 
 void toy_repearing::sparkle(const char* plist, Vec2 at) {

@@ -15,6 +15,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/RubStage.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
@@ -325,8 +326,6 @@ class toy_repearing : public common::TollivanFrame {
   // The towel's end on either toy: the bar full and out; the moves of the towel and its thumb off
   // the plate, and of the plate out and in again, for the stage end's row.
   std::vector<common::NodeMove> towelLeaves();
-  // The hint hand out of sight while a tap's work plays, then back where it was.
-  void hideHintFor(float seconds);
   void sparkle(const char* plist, engine::Vec2 at);
   // A drop burst: a hidden endless system shown after `wait` for 0.5 s.
   void flash(engine::Vec2 at, float wait, const char* plist = "okicon.plist");
@@ -344,8 +343,7 @@ class toy_repearing : public common::TollivanFrame {
   int ball_dust_count = 0;
   int ball_pump_count = 0;
   int ball_cream_count = 0;
-  std::array<bool, 2> ball_creamed{};  // each cream spot, once creamed
-  std::array<bool, 2> phone_glued{};   // each phone crack, once glued
+  common::RubStage creaming_, glueing_;  // the tube at the ball's cream spots, the phone's cracks
   int phone_dust_count = 0;
   int phone_keys_out = 0, phone_keys_in = 0, phone_digits_out = 0, phone_stickers_in = 0;
   int phone_glue_count = 0;

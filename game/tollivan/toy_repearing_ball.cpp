@@ -106,7 +106,7 @@ void toy_repearing::openBall(Vec2 p) {
 
 void toy_repearing::strokePump(Vec2 p) {
   if (!hits(ball_pump, p)) return;
-  hideHintFor(0.5f);
+  hint_.hideFor(0.5f);
   ++ball_pump_count;
   playOnce("air_pump.mp3");
   ball_pump->runAction(animate(frames(
@@ -146,7 +146,7 @@ void toy_repearing::endPumping() {
 
 void toy_repearing::startLeakTest(Vec2 p) {
   if (!hits(ball_air_sprite, p)) return;
-  hideHintFor(3.0f);
+  hint_.hideFor(3.0f);
   playOnce({"water_ball_bubble.mp3", "button_touch.mp3"});
   ball_air_sprite->setTexture("_air_filling_animation_5_.png");
   if (ball_bubbles) ball_bubbles->setVisible(true);
@@ -258,8 +258,7 @@ void toy_repearing::patchAtCut(Vec2) {
 
 // A cream puts the tube at its own place, where the next spot is then tested.
 void toy_repearing::tubeAtCream(Vec2) {
-  for (int k = 0; k < 2; ++k)
-    if (meets(ball_tube, ball_cream_targets[k]) && !ball_creamed[k]) creamSpot(k);
+  creaming_.takeEach([this](size_t k) { creamSpot(int(k)); });
   if (ball_cream_count == 2) endCreaming();
 }
 
@@ -382,7 +381,7 @@ void toy_repearing::creamSpot(int k) {
   hideHint();
   hintFrom_ = kHint[k][0];
   hintTo_ = kHint[k][1];
-  if (!ball_creamed[1 - k]) handPointerAfter(1.7f);
+  if (!creaming_.taken(1 - k)) handPointerAfter(1.7f);
   ball_tube->setPosition(kTubeFrom[k]);
   ball_tube->runAction(sequence(delay(0.2f), moveTo(1.0f, kTubeTo[k]), delay(0.2f),
                                 moveTo(0.5f, kTubeBack), hide()));
@@ -392,7 +391,6 @@ void toy_repearing::creamSpot(int k) {
   appreciateAfter(1.9f);
   writeLater(&ball_state_, TubeWaits, 2.2f);
   touchManageAfter(2.3f);
-  ball_creamed[k] = true;
   ball_cream_targets[k]->setOpacity(Creamed);
   ball_state_ = Creaming;
 }

@@ -359,8 +359,7 @@ void toy_repearing::endPairStep(const PairStep& row) {
 
 void toy_repearing::tubeAtCracks(Vec2) {
   hit_sprite->setScale(0.7f);
-  for (int k = 0; k < 2; ++k)
-    if (meets(hit_sprite, phone_cracks[k]) && !phone_glued[k]) glueCrack(k);
+  glueing_.takeEach([this](size_t k) { glueCrack(int(k)); });
   if (phone_glue_count == 2) endGlueing();
 }
 
@@ -369,7 +368,6 @@ void toy_repearing::glueCrack(int k) {
   static constexpr Vec2 kTubeTo[2] = {{758.986023f, 487.200348f}, {489.464783f, 355.200317f}};
   playOnce("cream.mp3");
   ++phone_glue_count;
-  phone_glued[k] = true;
   phone_tube->setPosition(kTubeFrom[k]);
   phone_glue_marks[k]->runAction(delayed(0.3f, scaleTo(1.0f, 1.0f)));
   phone_tube->runAction(delayed(0.2f, moveTo(1.0f, kTubeTo[k])));

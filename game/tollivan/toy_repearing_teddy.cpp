@@ -181,7 +181,7 @@ void toy_repearing::pullStuffing(Vec2 p) {
   for (int i = 1; i <= kPieces && !hit; ++i) hit = hits(teddy_cotton[i], p);
   if (!hit) return;
   ++teddy_pull_count;
-  hideHintFor(0.5f);
+  hint_.hideFor(0.5f);
   // Each pull moves the grown pieces one place on and grows the next.
   const int n = teddy_pull_count;
   for (int i = 1; i <= n; ++i) teddy_cotton[i]->runAction(moveTo(0.5f, kPulledAt[3 - n + i - 1]));

@@ -393,7 +393,7 @@ TEST_F(LayerTest, AHandShownAndHiddenOnItsOwnTimerKeepsItsMotion) {
   EXPECT_FALSE(hand.node()->isVisible());
   d.seconds(0.2f);
   EXPECT_TRUE(hand.node()->isVisible());
-  hand.showAfter(0.5f, true);
+  hand.hideFor(0.5f);
   d.frames(1);
   EXPECT_FALSE(hand.node()->isVisible());
   d.seconds(0.6f);
@@ -405,6 +405,23 @@ TEST_F(LayerTest, AHandShownAndHiddenOnItsOwnTimerKeepsItsMotion) {
   EXPECT_FALSE(hand.node()->isVisible());
   EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);  // the wobble runs on
   EXPECT_EQ(hand.node()->getPosition(), Vec2(300, 300));
+}
+
+// Hidden for a while beside its running bob, then shown again where the bob has taken it; without a
+// hand nothing happens.
+TEST_F(LayerTest, AHandHiddenForAWhileKeepsItsMotion) {
+  common::HintHand hand;
+  hand.hideFor(0.5f);
+  hand.build(layer);
+  hand.show(common::bobRow({100, 100}, 0.0f));
+  d.frames(2);
+  hand.hideFor(0.5f);
+  d.seconds(0.3f);
+  EXPECT_FALSE(hand.node()->isVisible());
+  EXPECT_GT(hand.node()->getPositionY(), 100.0f);  // still bobbing
+  d.seconds(0.3f);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
 }
 
 }  // namespace

@@ -586,4 +586,48 @@ TEST_F(LayerTest, TakeEachWithOnePatchTakesTheFirstMetPatchAMove) {
   EXPECT_EQ(handed, (std::vector<size_t>{1, 2}));
 }
 
+// In turn: only the first patch not yet taken may be met, one a move, whatever else the head
+// meets at the same time.
+TEST_F(LayerTest, TakeEachInTurnOpensThePatchesOneAfterAnother) {
+  auto* head = box({100, 100}, 20);
+  std::vector<engine::Node*> holes = {box({400, 400}, 20), box({100, 100}, 20), box({105, 100}, 20)};
+  common::RubStage digging;
+  digging.bind({.inTurn = true}, holes, nullptr, head, nullptr);
+  std::vector<size_t> dug;
+  auto dig = [&] { return digging.takeEach([&](size_t k) { dug.push_back(k); }); };
+  EXPECT_EQ(dig(), 0);  // it meets the second and the third, but the first is still open
+  head->setPosition({400, 400});
+  EXPECT_EQ(dig(), 1);
+  head->setPosition({100, 100});
+  EXPECT_EQ(dig(), 1);  // the second only, though it meets the third too
+  EXPECT_EQ(dig(), 1);
+  EXPECT_EQ(dig(), 0);
+  EXPECT_EQ(dug, (std::vector<size_t>{0, 1, 2}));
+}
+
+// Met at points of its own, not by its box; a patch's handler that moves the head has the next
+// patch tested where it left it; a new bind forgets the points.
+TEST_F(LayerTest, TakeEachMeetsAtPointsWhereTheHandlerLeftTheHead) {
+  auto* pot = box({100, 100}, 20);
+  std::vector<engine::Node*> bowls = {box({100, 100}, 20), box({600, 600}, 20)};
+  const Vec2 rims[2][2] = {{{300, 300}, {400, 300}}, {{500, 500}, {510, 510}}};
+  common::RubStage pouring;
+  pouring.bind({}, bowls, nullptr, pot, nullptr);
+  pouring.meetAt({rims[0], rims[1]});
+  std::vector<size_t> poured;
+  auto pour = [&] {
+    return pouring.takeEach([&](size_t k) {
+      poured.push_back(k);
+      pot->setPosition({505, 505});
+    });
+  };
+  EXPECT_EQ(pour(), 0);  // on the first bowl's box, at none of its points
+  pot->setPosition({400, 300});
+  EXPECT_EQ(pour(), 2);  // the first at its rim; moved there, the pot is at the second's
+  EXPECT_EQ(poured, (std::vector<size_t>{0, 1}));
+  pouring.bind({}, bowls, nullptr, pot, nullptr);
+  pot->setPosition({100, 100});
+  EXPECT_EQ(pouring.takeEach([](size_t) {}), 1);
+}
+
 }  // namespace

@@ -284,6 +284,23 @@ TEST_F(TollivanGardenTest, SameFrameWritesEndOnTheLaterValue) {
   EXPECT_EQ(view()->plantState(), G::BrokenPart1Waits);
 }
 
+// The trowel digs the holes in their turn: over a later hole it digs nothing, over the next one it
+// digs that one.
+TEST_F(TollivanGardenTest, TheTrowelDigsTheHolesOnlyInTheirTurn) {
+  playToFurrows();
+  furrows();
+  sowAndWater();
+  d.touchBegan({911.324f, 235.2f});
+  d.touchMoved(G::kPlantHoleAt[1]);
+  EXPECT_EQ(view()->plantState(), G::Digging);
+  EXPECT_FALSE(imageAt("soil_hole.png", G::kPlantHoleAt[1])->isVisible());
+  d.touchMoved(G::kPlantHoleAt[0]);
+  EXPECT_EQ(view()->plantState(), G::PlantWaits);
+  EXPECT_TRUE(imageAt("soil_hole.png", G::kPlantHoleAt[0])->isVisible());
+  EXPECT_FALSE(imageAt("soil_hole.png", G::kPlantHoleAt[1])->isVisible());
+  d.touchEnded(G::kPlantHoleAt[0]);
+}
+
 // A roller let go over the pits stops its loop, then plays "return_tool.mp3"; its still picture
 // shows again at once and both glide home together, where it waits again.
 TEST_F(TollivanGardenTest, ALetGoRollerSwapsBackAndGlidesHomeBesideItsStillPicture) {

@@ -196,6 +196,7 @@ void roomCleanning::bindRubs() {
                           .wakes = common::LoopWake::EachContact};
   };
   termiteRub_.bind(row(1, 0.6), {termiteDamage}, stageBar(), tipHit, &rubSound_);
+  sprayed_.bind({.share = 10.0}, {termites.begin(), termites.end()}, stageBar(), tipHit, nullptr);
   dustRub_.bind(row(1, 0.6), {doorDust}, stageBar(), tipHit, &rubSound_);
   paintRub_.bind(row(2, 0.4), {paintPatch1, paintPatch2}, stageBar(), tipHit, &rubSound_);
   plasterRub_.bind(row(1, 0.39), {oldCeiling}, stageBar(), tipHit, &rubSound_);
@@ -252,25 +253,25 @@ void roomCleanning::sprayTermites(Vec2 p) {
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
   rubSound_.resume();
-  for (size_t k = 0; k < kTermites; ++k) {
-    engine::Sprite* termite = termites[k];
-    if (termiteState[k] == Sprayed || !meets(tipHit, termite)) continue;
+  engine::Sprite* last = nullptr;
+  sprayed_.takeEach([this, &last](size_t k) {
+    last = termites[k];
     jumsSound();
-    setPart(termite, termiteState[k], Sprayed);
-    termite->stopAllActions();
-    termite->runAction(scaleTo(0.2f, 0.0f));
-    common::StageBars::add(stageBar(), 10.0);
+    last->setRotation(float(Sprayed));
+    last->stopAllActions();
+    last->runAction(scaleTo(0.2f, 0.0f));
     hint_.hide();
-    if (sprayMark != kHeld || stageBar()->getPercentage() < kBarFull) continue;
-    sprayFx->setPosition(1200, 176.40f);
-    sprayFx->setVisible(false);
-    termite->setScale(0.0f);
-    rubStageDone(killSpray, sprayMark, kTrayHigh);
-    bringToolIn(napkin, kTrayHigh, 1.0f);
-    barIn(1.0f, true);
-    requestToolsComes(1.5f);
-    at(1.5f, [this] { handPointer(HintDoorTool); });
-  }
+  });
+  // The tenth termite fills the bar: it is the last one this move sprayed.
+  if (!last || sprayMark != kHeld || stageBar()->getPercentage() < kBarFull) return;
+  sprayFx->setPosition(1200, 176.40f);
+  sprayFx->setVisible(false);
+  last->setScale(0.0f);
+  rubStageDone(killSpray, sprayMark, kTrayHigh);
+  bringToolIn(napkin, kTrayHigh, 1.0f);
+  barIn(1.0f, true);
+  requestToolsComes(1.5f);
+  at(1.5f, [this] { handPointer(HintDoorTool); });
 }
 
 void roomCleanning::wipeDoorDust(Vec2 p) {

@@ -28,6 +28,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   taken_.assign(patches_.size(), false);
   contacts_.clear();
   heads_.clear();
+  inTurn_ = nullptr;
   bar_ = bar;
   tool_ = nullptr;
   head_ = head;
@@ -208,12 +209,13 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     auto meetsPatch = [this, i](engine::Node* head) { return head && meets(head, contactOf(i)); };
-    if (taken_[i] || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if (taken_[i] || (inTurn_ && !inTurn_(i)) || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);
     StageBars::add(bar_, row_.share);
     ++count;
+    if (row_.onePatch) break;
   }
   return count;
 }

@@ -53,7 +53,7 @@ struct RubRow {
   LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
   // ---- a rub patch by patch (rubEach) ----
-  bool onePatch = false;  // only the first open patch met gives way in a move
+  bool onePatch = false;  // only the first open patch met gives way in a move (takeEach: is taken)
   int wipedAt = -1;       // a rub that leaves a patch at or below this wipes it where it stands,
                           // at wipedOpacity (-1: none is wiped there)
   const char* countLog = nullptr;  // logged at each rub with the rubs counted so far
@@ -135,6 +135,11 @@ class RubStage {
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 
+  // ---- takeEach: a patch taken only in its turn ----
+  // The scene's test of whether a patch may be taken now (a screw that waits for the one before
+  // it); none: any may. A bind drops it.
+  void takesInTurn(std::function<bool(size_t patch)> inTurn) { inTurn_ = std::move(inTurn); }
+
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
@@ -176,6 +181,7 @@ class RubStage {
   std::vector<engine::Node*> heads_;
   std::vector<bool> taken_;
   std::function<void(size_t)> gaveWay_;
+  std::function<bool(size_t)> inTurn_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

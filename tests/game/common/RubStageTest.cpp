@@ -571,4 +571,41 @@ TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
   EXPECT_TRUE(rinse.taken(2));
 }
 
+// With onePatch a move takes only the first patch it meets (a bottle over two rings pours one).
+TEST_F(LayerTest, TakeEachOfOnePatchTakesTheFirstMet) {
+  auto* bottle = box({100, 100}, 40);
+  std::vector<engine::Node*> rings = {box({400, 400}, 20), box({110, 100}, 20), box({90, 100}, 20)};
+  common::RubStage pour;
+  pour.bind({.onePatch = true}, rings, nullptr, bottle, nullptr);
+  std::vector<size_t> taken;
+  auto take = [&] { return pour.takeEach([&taken](size_t k) { taken.push_back(k); }); };
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(taken, (std::vector<size_t>{1, 2}));
+}
+
+// Taken only in its turn: a screw the scene holds shut is passed over however the tip meets it, and
+// taken once its turn comes; a taken one stays taken when its turn comes again; a bind drops the
+// test.
+TEST_F(LayerTest, TakeEachPassesOverAPatchOutOfTurn) {
+  auto* tip = box({100, 100}, 20);
+  std::vector<engine::Node*> screws = {box({100, 100}, 20), box({105, 100}, 20),
+                                       box({400, 400}, 20)};
+  std::vector<bool> open = {true, false, true};
+  common::RubStage turn;
+  turn.bind({}, screws, nullptr, tip, nullptr);
+  turn.takesInTurn([&open](size_t s) { return open[s]; });
+  std::vector<size_t> taken;
+  auto take = [&] { return turn.takeEach([&taken](size_t s) { taken.push_back(s); }); };
+  EXPECT_EQ(take(), 1);
+  open[1] = true;
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1}));
+  open = {false, false, false};
+  turn.bind({}, screws, nullptr, tip, nullptr);
+  EXPECT_EQ(take(), 2);
+}
+
 }  // namespace

@@ -308,6 +308,7 @@ class roomCleanning : public common::SchoolFrame {
   common::LoopSound rubSound_;
   common::RubStage termiteRub_, dustRub_, paintRub_, plasterRub_, floorRub_, mixRub_, pourRub_;
   common::RubStage sprayed_;  // the termites, each taken once by the spray
+  common::RubStage oldScrewsOut_, newScrewsIn_;  // the screws, each turned once by its driver
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
   common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.

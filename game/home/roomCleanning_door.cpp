@@ -305,6 +305,11 @@ void roomCleanning::bindDrivers() {
              screwTipHit);
   removeDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsIn; });
   fitDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsOut; });
+  // Each screw turned once by its driver's tip, while it is open to it (its pair's turn).
+  oldScrewsOut_.bind({}, {oldScrews.begin(), oldScrews.end()}, nullptr, screwTipHit, nullptr);
+  oldScrewsOut_.takesInTurn([this](size_t s) { return oldScrewState[s] == PartOpen; });
+  newScrewsIn_.bind({}, {newScrews.begin(), newScrews.end()}, nullptr, screwTipHit, nullptr);
+  newScrewsIn_.takesInTurn([this](size_t s) { return newScrewState[s] == PartOpen; });
 }
 
 void roomCleanning::pickDrawerParts(Vec2 p) {
@@ -368,9 +373,7 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
 // Carried with its tip 73 below the finger (a driver is held only in its own phase).
 void roomCleanning::unscrewOldScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  for (size_t s = 0; s < 4; ++s)
-    if (oldScrewState[s] == PartOpen && meets(screwTipHit, oldScrews[s]))
-      takeOutScrew(int(s));
+  oldScrewsOut_.takeEach([this](size_t s) { takeOutScrew(int(s)); });
 }
 
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
@@ -484,9 +487,7 @@ void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screw
 
 void roomCleanning::driveNewScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  for (size_t s = 0; s < 4; ++s)
-    if (newScrewState[s] == PartOpen && meets(screwTipHit, newScrews[s]))
-      driveInScrew(int(s));
+  newScrewsIn_.takeEach([this](size_t s) { driveInScrew(int(s)); });
 }
 
 void roomCleanning::driveInScrew(int s) {

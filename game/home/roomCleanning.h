@@ -249,6 +249,7 @@ class roomCleanning : public common::SchoolFrame {
   // ---- the tasks' ends and timelines ----
   bool rubMet(common::RubStage& rub);
   void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
+  void passDoorTool(engine::Sprite* tool, int& mark, engine::Vec2 home, engine::Sprite* next);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
   void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                  std::initializer_list<int> frames, float start, float end);

@@ -241,8 +241,13 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
   if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
-  rubStageDone(termiteRemover, removerMark, kTray);
-  bringToolIn(killSpray, kTrayHigh, 1.0f);
+  passDoorTool(termiteRemover, removerMark, kTray, killSpray);
+}
+
+// A door tool done hands over to the next: it comes into the tray, the bar in and emptied, the hint.
+void roomCleanning::passDoorTool(engine::Sprite* tool, int& mark, Vec2 home, engine::Sprite* next) {
+  rubStageDone(tool, mark, home);
+  bringToolIn(next, kTrayHigh, 1.0f);
   barIn(1.0f, true);
   requestToolsComes(1.5f);
   at(1.5f, [this] { handPointer(HintDoorTool); });
@@ -267,11 +272,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
   sprayFx->setPosition(1200, 176.40f);
   sprayFx->setVisible(false);
   last->setScale(0.0f);
-  rubStageDone(killSpray, sprayMark, kTrayHigh);
-  bringToolIn(napkin, kTrayHigh, 1.0f);
-  barIn(1.0f, true);
-  requestToolsComes(1.5f);
-  at(1.5f, [this] { handPointer(HintDoorTool); });
+  passDoorTool(killSpray, sprayMark, kTrayHigh, napkin);
 }
 
 void roomCleanning::wipeDoorDust(Vec2 p) {

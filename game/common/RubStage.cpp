@@ -29,6 +29,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   contacts_.clear();
   heads_.clear();
   points_.clear();
+  inTurn_ = nullptr;
   bar_ = bar;
   tool_ = nullptr;
   head_ = head;
@@ -213,8 +214,8 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
       const std::vector<engine::Vec2>& at = points_[i];
       return std::any_of(at.begin(), at.end(), [head](engine::Vec2 p) { return hits(head, p); });
     };
-    if (row_.inTurn && (count > 0 || (i > 0 && !taken_[i - 1]))) break;  // past the first open one
-    if (taken_[i] || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if (taken_[i] || (inTurn_ && !inTurn_(i)) || std::none_of(heads.begin(), heads.end(), meetsPatch))
+      continue;
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);

@@ -66,9 +66,6 @@ struct RubRow {
   // the splash (splashBy) restarts when idle, then waits splashEvery (0: as the sound plays).
   bool everyContact = false;
   float splashEvery = 0.0f;
-  // takeEach: the patches open one after another, in order: only the first not yet taken may be
-  // met, one a move (the holes dug one by one).
-  bool inTurn = false;
 };
 
 class RubStage {
@@ -144,6 +141,11 @@ class RubStage {
   // takeEach meets patch i when a head's box holds one of points[i] (a bind forgets them).
   void meetAt(std::initializer_list<std::span<const engine::Vec2>> points);
 
+  // ---- takeEach: a patch taken only in its turn ----
+  // The scene's test of whether a patch may be taken now (a screw that waits for the one before
+  // it); none: any may. A bind drops it.
+  void takesInTurn(std::function<bool(size_t patch)> inTurn) { inTurn_ = std::move(inTurn); }
+
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
@@ -186,6 +188,7 @@ class RubStage {
   std::vector<bool> taken_;
   std::function<void(size_t)> gaveWay_;
   std::vector<std::vector<engine::Vec2>> points_;
+  std::function<bool(size_t)> inTurn_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

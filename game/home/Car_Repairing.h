@@ -232,7 +232,6 @@ class Car_Repairing : public common::SchoolFrame {
   int trace_done_2 = 0, trace_started_2 = 0, trace_counter_2 = 0;
   common::LoopSound spray_sound_id;
   int screws_out = 0;
-  std::array<bool, 4> screw_drilled{};  // each wheel screw, once the drill has reached it
   int trace_done_1 = 0, trace_started_1 = 0, trace_counter_1 = 0;
   // The wire ends, end k + 3 joined to end k; the three upper ends close once every pair is joined.
   common::DragGroup wire_ends_;
@@ -292,4 +291,5 @@ class Car_Repairing : public common::SchoolFrame {
   common::HeldTool drill_, pliers_, reamer_, strip_, knife_, crackedGlass_, newGlass_, marker_,
       cutter_, spray_, pipe_;
   common::RubStage spraying_;
+  common::RubStage drilled_;  // each wheel screw, once the drill's tip reaches it (one a move)
 };

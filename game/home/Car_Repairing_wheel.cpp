@@ -11,6 +11,7 @@ void Car_Repairing::bindWheelTools() {
   drill_.pickIf([this] { return screws_out == ScrewsStillIn; });
   drill_.onPick([this] { hintLater(0.0f); });
   drill_.onRelease([this] { hintLater(0.5f); });
+  drilled_.bind({.onePatch = true}, {screw.begin(), screw.end()}, nullptr, &drill_);  // its tip
 
   pliers_.bind(carTool(PliersWaits, {896.90f, 57.60f}, ToolReturn::FlyAndHide, kPliersTip, true),
                pliers_use[0], pliers_thumb, pliers_tip);
@@ -61,10 +62,8 @@ void Car_Repairing::bindPatchTools() {
 // ---- wheel screws, tyre and nail ----
 
 void Car_Repairing::drillScrew(Vec2) {
-  for (size_t k = 0; k < screw.size(); ++k) {
+  drilled_.takeEach([this](size_t k) {
     Sprite* s = screw[k];
-    if (screw_drilled[k] || !meets(drill_tip, s)) continue;
-    screw_drilled[k] = true;
     s->setOpacity(kScrewOut);
     step_ = ScrewDrilling;
     hideHint();
@@ -84,13 +83,12 @@ void Car_Repairing::drillScrew(Vec2) {
                    jumpTo(1.0f, {row.exitX, -100.0f}, 140, 1)));
     soundLater(2.5f, "P043_screw_putdown.mp3");
     Screw_Out();
-    return;
-  }
+  });
 }
 
 void Car_Repairing::Screw_Out() {
-  for (bool drilled : screw_drilled)
-    if (!drilled) return;
+  for (size_t k = 0; k < screw.size(); ++k)
+    if (!drilled_.taken(k)) return;
   endStage({.next = ScrewsOut,
             .writes = {{&screws_out, AllScrewsOut}},
             .own =

@@ -170,6 +170,12 @@ void bathroom_view::bindTubTools() {
                         {.loop = "shower.mp3", .headOffset = kShowerTipOffset, .backSound = nullptr}),
                shower, nullptr, shower_tip);
   shower_.onPick([this] { hint_.hide(); });
+  shower_.keepsTo([](Vec2 at) {  // over the tub: a side or the top passed snaps back in
+    if (at.x < kShowerMinX) at.x = 377;
+    if (at.x > kShowerMaxX) at.x = 974;
+    if (at.y > kShowerMaxY) at.y = 322;
+    return at;
+  });
   shower_.onRelease([this] { rehint(true, {702, 246}, {411, 235}, true); });
 }
 
@@ -479,11 +485,6 @@ void bathroom_view::pourBubbleBath(Vec2) {
 }
 
 void bathroom_view::rinse(Vec2) {
-  Vec2 at = shower->getPosition();
-  if (at.x < kShowerMinX) at.x = 377;
-  if (at.x > kShowerMaxX) at.x = 974;
-  if (at.y > kShowerMaxY) at.y = 322;
-  shower->setPosition(at);
   if (rinse_.rub() > 0) shower_spray->setVisible(true);
   yellow_grime_.rub();
   if (barPanel_.bar()->getPercentage() >= 95.0f) endRinsing();

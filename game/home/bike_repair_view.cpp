@@ -324,6 +324,7 @@ void bike_repair_view::buildBar() {
                          .changeRate = {0.0f, 1.0f},
                          .topAt = {43, 156},
                          .ease = common::BarEase::BackOut});
+  pouring_.bind({.onePatch = true}, {pour_rings.begin(), pour_rings.end()}, nullptr, &bottle_);
   brushing_.bind({.share = 2.0 / 15.0, .floor = 4, .fullAt = 95.0f, .latchTo = 100.0f,
                   .wakes = common::LoopWake::EachPatch},
                  {dirt_steps.begin(), dirt_steps.end()}, stage_bar(), brush_tool, &brush_.loop());

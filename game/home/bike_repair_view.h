@@ -156,10 +156,9 @@ class bike_repair_view : public common::SchoolFrame {
   std::array<int, 2> knob_offset{};
   engine::Vec2 touch_point{};
   int scan_index = 0;
-  // What the marks on the nodes show, kept here: the rings poured, the oil and petrol bottles
-  // uncapped (once faded to their mark), the tank cover shut again (the drone may start), the
-  // loads lifted, the seat's pop-up at its full scale.
-  std::array<bool, 4> ring_poured{};
+  // What the marks on the nodes show, kept here: the oil and petrol bottles uncapped (once faded
+  // to their mark), the tank cover shut again (the drone may start), the loads lifted, the seat's
+  // pop-up at its full scale.
   bool oil_uncapped = false, petrol_uncapped = false, tank_shut = false, seat_open = false;
   std::array<bool, 3> load_lifted{};
 
@@ -253,7 +252,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
   engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
   common::LoopSound liquid_sound, oil_sound;
-  common::RubStage brushing_, foaming_, rinsing_;
+  common::RubStage pouring_, brushing_, foaming_, rinsing_;  // pouring_: each ring once, the first met
   // petrol
   engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
   engine::Sprite *pipe_panel = nullptr, *filler_pipe = nullptr, *petrol_stream = nullptr;

@@ -10,13 +10,7 @@ void bike_repair_view::keepTouchPoint(Vec2 p) { touch_point = p; }
 
 void bike_repair_view::dragBottle(Vec2) {
   endThisTouch();
-  for (scan_index = 1; scan_index <= kPourCount; ++scan_index) {
-    const size_t k = size_t(scan_index - 1);
-    if (meets(pour_rings[k], shampoo_bottle) && !ring_poured[k]) {
-      pourAt(scan_index);
-      return;
-    }
-  }
+  pouring_.takeEach([this](size_t k) { pourAt(int(k) + 1); });
 }
 
 void bike_repair_view::pourAt(int ring) {
@@ -27,7 +21,6 @@ void bike_repair_view::pourAt(int ring) {
   parkHint();
   target->runAction(delayed(0.5f, hide()));
   target->setOpacity(kTaken);
-  ring_poured[size_t(ring - 1)] = true;
   ++shampoo_count;
   shampoo_bottle->runAction(rotateTo(0.5f, 30.0f));
   common::pulseForever(shampoo_bottle);

@@ -4,8 +4,8 @@
 // ceiling (colour remover, three pours, stirring, plaster), photo frames, pillows, books, ten
 // pieces of garbage, the floor dust with the broom and the flower pot. There is no step number:
 // each task's tools and tap targets keep a mark (kReady, kHeld, kUsed, ...) in a member, written
-// with the node's opacity by setMark (the node dumps show it); the screws, new hinges and termites
-// keep a state each, written with the node's rotation by setPart; the groups answer by their ready
+// with the node's opacity by setMark (the node dumps show it); the screws and new hinges keep a
+// state each, written with the node's rotation by setPart (a termite's shows its spray); the groups answer by their ready
 // flags and the pop-ups by their own state. The touch rows are over those states; only the seed-box, new-screw and new-hinge picks
 // end the touch.
 #include <array>
@@ -53,7 +53,7 @@ class roomCleanning : public common::SchoolFrame {
   // A screw or a new hinge, its rotation showing it (the node dumps show it): open (a new part the
   // finger may take, a screw a driver may turn) or shut (placed, waiting its turn, or turned).
   enum PartState : int { PartOpen = 0, PartShut = 1 };
-  enum TermiteState : int { Crawling = 0, Sprayed = 1 };  // shown in its rotation too
+  enum TermiteState : int { Crawling = 0, Sprayed = 1 };  // its rotation, once the spray took it
   // A group's ready flag: its objects answer once the task before is done.
   enum GroupReady : int { GroupWaits = 0, GroupOpen = 1 };
   // A pop-up (the door, the ceiling, the flower pot): closed, zooming in, open (at its full scale,
@@ -123,7 +123,6 @@ class roomCleanning : public common::SchoolFrame {
   int hingeDrag = NoneHeld, hingeIndex = 0;
   std::array<int, 4> oldScrewState{}, newScrewState{};
   std::array<int, 2> newHingeState{};
-  std::array<int, kTermites> termiteState{};
   int screwDrag = NoneHeld, newScrewIndex = 0;
   int mixStarted = 0;
   int seedState = NoBoxHeld, seedNumber = 0;
@@ -250,6 +249,7 @@ class roomCleanning : public common::SchoolFrame {
   // ---- the tasks' ends and timelines ----
   bool rubMet(common::RubStage& rub);
   void rubStageDone(engine::Sprite* tool, int& mark, engine::Vec2 home);
+  void passDoorTool(engine::Sprite* tool, int& mark, engine::Vec2 home, engine::Sprite* next);
   void bringToolIn(engine::Sprite* tool, engine::Vec2 to, float wait);
   void turnScrew(engine::Sprite* driver, int& mark, engine::Sprite* screw, int& state,
                  std::initializer_list<int> frames, float start, float end);
@@ -292,8 +292,7 @@ class roomCleanning : public common::SchoolFrame {
   // ---- small shared steps ----
   // A thing's mark, kept in its member and shown in its node's opacity.
   static void setMark(engine::Sprite* node, int& mark, int value);
-  // A screw's or a hinge's state (PartState), or a termite's, kept in its member and shown in its
-  // rotation.
+  // A screw's or a hinge's state (PartState), kept in its member and shown in its rotation.
   static void setPart(engine::Sprite* node, int& state, int value);
   // A pop-up zooms in to its full scale, open once there.
   void zoomIn(engine::Node* popUp, int& state, float seconds);
@@ -309,6 +308,8 @@ class roomCleanning : public common::SchoolFrame {
   common::StageBarPanel barPanel_;
   common::LoopSound rubSound_;
   common::RubStage termiteRub_, dustRub_, paintRub_, plasterRub_, floorRub_, mixRub_, pourRub_;
+  common::RubStage sprayed_;  // the termites, each taken once by the spray
+  common::RubStage oldScrewsOut_, newScrewsIn_;  // the screws, each turned once by its driver
   common::DragGroup frameGroup_, pillowGroup_, bookGroup_, garbageGroup_;
   common::DragGroup seedBoxes_;  // one held at a time (seedState, seedNumber say which)
   // The rubbing and pouring tools, each over its mark; the trowel in its two rounds.

@@ -113,6 +113,14 @@ void roomCleanning::bindCeilingTools() {
                pause();
                mixStarted = 0;
              });
+  mixer_.keepsTo([this](Vec2 at) {  // once the stir has started, an edge passed snaps back in
+    if (!mixStarted) return at;
+    if (at.x >= 713) at.x = 712;
+    if (at.x <= 391) at.x = 390;
+    if (at.y <= 302) at.y = 300;
+    if (at.y >= 374) at.y = 373;
+    return at;
+  });
   auto drop = [this] { dropHit->setPosition(kPlasterDrop); };
   bindMarked(trowel_, plasterTool, plasterToolMark, row(kReady, kTrowelAt, "button.mp3"),
              rubbing("broom1.mp3", drop), back(HintTrowelLoad, false));
@@ -196,17 +204,11 @@ void roomCleanning::pourDone(int k) {
 void roomCleanning::stirMix(Vec2 p) {
   if (mixStarted == 0) {
     tipHit->setPosition(mixingTool->getPosition() - Vec2{30, 30});
-    mixingTool->setPosition(p);
+    mixer_.follow(p);
   }
   if (!meets(tipHit, mixOverlay)) return;
   mixStarted = 1;
-  mixingTool->setPosition(p);
-  Vec2 at0 = mixingTool->getPosition();
-  if (at0.x >= 713) at0.x = 712;
-  if (at0.x <= 391) at0.x = 390;
-  if (at0.y <= 302) at0.y = 300;
-  if (at0.y >= 374) at0.y = 373;
-  mixingTool->setPosition(at0);
+  mixer_.follow(p);  // kept to the mix from now on
   mixRub_.rub();
   pourRub_.rub();
   hint_.hide();

@@ -196,6 +196,7 @@ void roomCleanning::bindRubs() {
                           .wakes = common::LoopWake::EachContact};
   };
   termiteRub_.bind(row(1, 0.6), {termiteDamage}, stageBar(), tipHit, &rubSound_);
+  sprayed_.bind({.share = 10.0}, {termites.begin(), termites.end()}, stageBar(), tipHit, nullptr);
   dustRub_.bind(row(1, 0.6), {doorDust}, stageBar(), tipHit, &rubSound_);
   paintRub_.bind(row(2, 0.4), {paintPatch1, paintPatch2}, stageBar(), tipHit, &rubSound_);
   plasterRub_.bind(row(1, 0.39), {oldCeiling}, stageBar(), tipHit, &rubSound_);
@@ -240,8 +241,13 @@ void roomCleanning::rubTermiteDamage(Vec2 p) {
   if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
-  rubStageDone(termiteRemover, removerMark, kTray);
-  bringToolIn(killSpray, kTrayHigh, 1.0f);
+  passDoorTool(termiteRemover, removerMark, kTray, killSpray);
+}
+
+// A door tool done hands over to the next: it comes into the tray, the bar in and emptied, the hint.
+void roomCleanning::passDoorTool(engine::Sprite* tool, int& mark, Vec2 home, engine::Sprite* next) {
+  rubStageDone(tool, mark, home);
+  bringToolIn(next, kTrayHigh, 1.0f);
   barIn(1.0f, true);
   requestToolsComes(1.5f);
   at(1.5f, [this] { handPointer(HintDoorTool); });
@@ -252,25 +258,21 @@ void roomCleanning::sprayTermites(Vec2 p) {
   tipHit->setPosition(nozzle);
   sprayFx->setPosition(nozzle);
   rubSound_.resume();
-  for (size_t k = 0; k < kTermites; ++k) {
-    engine::Sprite* termite = termites[k];
-    if (termiteState[k] == Sprayed || !meets(tipHit, termite)) continue;
+  engine::Sprite* last = nullptr;
+  sprayed_.takeEach([this, &last](size_t k) {
+    last = termites[k];
     jumsSound();
-    setPart(termite, termiteState[k], Sprayed);
-    termite->stopAllActions();
-    termite->runAction(scaleTo(0.2f, 0.0f));
-    common::StageBars::add(stageBar(), 10.0);
+    last->setRotation(float(Sprayed));
+    last->stopAllActions();
+    last->runAction(scaleTo(0.2f, 0.0f));
     hint_.hide();
-    if (sprayMark != kHeld || stageBar()->getPercentage() < kBarFull) continue;
-    sprayFx->setPosition(1200, 176.40f);
-    sprayFx->setVisible(false);
-    termite->setScale(0.0f);
-    rubStageDone(killSpray, sprayMark, kTrayHigh);
-    bringToolIn(napkin, kTrayHigh, 1.0f);
-    barIn(1.0f, true);
-    requestToolsComes(1.5f);
-    at(1.5f, [this] { handPointer(HintDoorTool); });
-  }
+  });
+  // The tenth termite fills the bar: it is the last one this move sprayed.
+  if (!last || sprayMark != kHeld || stageBar()->getPercentage() < kBarFull) return;
+  sprayFx->setPosition(1200, 176.40f);
+  sprayFx->setVisible(false);
+  last->setScale(0.0f);
+  passDoorTool(killSpray, sprayMark, kTrayHigh, napkin);
 }
 
 void roomCleanning::wipeDoorDust(Vec2 p) {
@@ -304,6 +306,11 @@ void roomCleanning::bindDrivers() {
              screwTipHit);
   removeDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsIn; });
   fitDriver_.pickIf([this] { return doorPopUp == PopUpOpen && drawerPhase == OldScrewsOut; });
+  // Each screw turned once by its driver's tip, while it is open to it (its pair's turn).
+  oldScrewsOut_.bind({}, {oldScrews.begin(), oldScrews.end()}, nullptr, screwTipHit, nullptr);
+  oldScrewsOut_.takesInTurn([this](size_t s) { return oldScrewState[s] == PartOpen; });
+  newScrewsIn_.bind({}, {newScrews.begin(), newScrews.end()}, nullptr, screwTipHit, nullptr);
+  newScrewsIn_.takesInTurn([this](size_t s) { return newScrewState[s] == PartOpen; });
 }
 
 void roomCleanning::pickDrawerParts(Vec2 p) {
@@ -367,9 +374,7 @@ bool roomCleanning::pickNewHinge(Vec2 p) {
 // Carried with its tip 73 below the finger (a driver is held only in its own phase).
 void roomCleanning::unscrewOldScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  for (size_t s = 0; s < 4; ++s)
-    if (oldScrewState[s] == PartOpen && meets(screwTipHit, oldScrews[s]))
-      takeOutScrew(int(s));
+  oldScrewsOut_.takeEach([this](size_t s) { takeOutScrew(int(s)); });
 }
 
 // A screwdriver turns screw s (its frames in `frames` order, 0.6 s on, 0.3 s each), from `start`
@@ -483,9 +488,7 @@ void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screw
 
 void roomCleanning::driveNewScrews(Vec2) {
   screwTipHit->setScale(0.2f);
-  for (size_t s = 0; s < 4; ++s)
-    if (newScrewState[s] == PartOpen && meets(screwTipHit, newScrews[s]))
-      driveInScrew(int(s));
+  newScrewsIn_.takeEach([this](size_t s) { driveInScrew(int(s)); });
 }
 
 void roomCleanning::driveInScrew(int s) {

@@ -285,7 +285,8 @@ void garden_view::bindPlantingTools() {
     if (plant_holes_dug < 4) plant_hole_rings[plant_holes_dug]->setVisible(false);
     touchManageAfter(0.6f);
   });
-  digging_.bind({.inTurn = true}, {plant_holes.begin(), plant_holes.end()}, nullptr, &plant_trowel_);
+  digging_.bind({.onePatch = true}, {plant_holes.begin(), plant_holes.end()}, nullptr, &plant_trowel_);
+  digging_.takesInTurn([this](size_t hole) { return hole == 0 || digging_.taken(hole - 1); });
   common::HeldTool* pieces[2] = {&fence_piece1_, &fence_piece2_};
   static constexpr int kWaits[2] = {Piece1Waits, Piece2Waits};
   for (int n = 0; n < 2; ++n) {

@@ -586,13 +586,14 @@ TEST_F(LayerTest, TakeEachWithOnePatchTakesTheFirstMetPatchAMove) {
   EXPECT_EQ(handed, (std::vector<size_t>{1, 2}));
 }
 
-// In turn: only the first patch not yet taken may be met, one a move, whatever else the head
-// meets at the same time.
+// In order (the garden's holes): with onePatch and a turn that waits for the patch before, only
+// the first patch not yet taken may be met, one a move, whatever else the head meets at the time.
 TEST_F(LayerTest, TakeEachInTurnOpensThePatchesOneAfterAnother) {
   auto* head = box({100, 100}, 20);
   std::vector<engine::Node*> holes = {box({400, 400}, 20), box({100, 100}, 20), box({105, 100}, 20)};
   common::RubStage digging;
-  digging.bind({.inTurn = true}, holes, nullptr, head, nullptr);
+  digging.bind({.onePatch = true}, holes, nullptr, head, nullptr);
+  digging.takesInTurn([&](size_t k) { return k == 0 || digging.taken(k - 1); });
   std::vector<size_t> dug;
   auto dig = [&] { return digging.takeEach([&](size_t k) { dug.push_back(k); }); };
   EXPECT_EQ(dig(), 0);  // it meets the second and the third, but the first is still open
@@ -628,6 +629,29 @@ TEST_F(LayerTest, TakeEachMeetsAtPointsWhereTheHandlerLeftTheHead) {
   pouring.bind({}, bowls, nullptr, pot, nullptr);
   pot->setPosition({100, 100});
   EXPECT_EQ(pouring.takeEach([](size_t) {}), 1);
+}
+
+// Taken only in its turn: a screw the scene holds shut is passed over however the tip meets it, and
+// taken once its turn comes; a taken one stays taken when its turn comes again; a bind drops the
+// test.
+TEST_F(LayerTest, TakeEachPassesOverAPatchOutOfTurn) {
+  auto* tip = box({100, 100}, 20);
+  std::vector<engine::Node*> screws = {box({100, 100}, 20), box({105, 100}, 20),
+                                       box({400, 400}, 20)};
+  std::vector<bool> open = {true, false, true};
+  common::RubStage turn;
+  turn.bind({}, screws, nullptr, tip, nullptr);
+  turn.takesInTurn([&open](size_t s) { return open[s]; });
+  std::vector<size_t> taken;
+  auto take = [&] { return turn.takeEach([&taken](size_t s) { taken.push_back(s); }); };
+  EXPECT_EQ(take(), 1);
+  open[1] = true;
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1}));
+  open = {false, false, false};
+  turn.bind({}, screws, nullptr, tip, nullptr);
+  EXPECT_EQ(take(), 2);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ struct RoomTest : playtest::ActivityPlay<Room> {
   struct CeilingMoves {
     int colour, stir, plaster;
   };
-  // The ceiling up to its last stage: returns with the loaded trowel held.
-  CeilingMoves ceilingToPlaster() {
+  // The ceiling up to its stir: returns with the mixing tool held.
+  CeilingMoves ceilingToStir() {
     CeilingMoves n{};
     d.tap({448.90f, 637.20f});
     d.seconds(2.0f);
@@ -144,6 +144,11 @@ struct RoomTest : playtest::ActivityPlay<Room> {
       d.seconds(wait);
     }
     d.touchBegan(Room::kPourTray);
+    return n;
+  }
+  // The ceiling up to its last stage: returns with the loaded trowel held.
+  CeilingMoves ceilingToPlaster() {
+    CeilingMoves n = ceilingToStir();
     n.stir = rubCounting({530, 300}, [&] { return mark(room()->mixingTool) == 253; });
     d.touchEnded({530, 300});
     d.seconds(3.3f);
@@ -567,6 +572,28 @@ TEST_F(RoomTest, PlasterFadesTheCrackedCeiling) {
   EXPECT_EQ(mark(room()->oldCeiling), 147);
   EXPECT_EQ(mark(room()->repairedCeiling), 255);
   d.touchEnded({560, 280});
+}
+
+// Once its tip is on the mix, the mixing tool keeps to it: past an edge it snaps back short of
+// the edge (713 to 712, 391 to 390, 302 to 300, 374 to 373); a point inside stays as it is.
+TEST_F(RoomTest, MixingToolSnapsInsideTheMixOnceItStirs) {
+  open();
+  room()->ceilingDustMark = Room::kDue;
+  room()->ceilingDust->setOpacity(Room::kDue);
+  ceilingToStir();
+  d.touchMoved({530, 300});  // its tip comes from the tray: not yet on the mix
+  EXPECT_EQ(room()->mixingTool->getPosition(), Vec2(530, 300));
+  d.touchMoved({530, 300});
+  const struct {
+    Vec2 finger, at;
+  } cases[] = {{{800, 400}, {712, 373}},          {{100, 100}, {390, 300}},
+               {{713, 374}, {712, 373}},          {{391, 302}, {390, 300}},
+               {{712.5f, 373.5f}, {712.5f, 373.5f}}, {{391.5f, 302.5f}, {391.5f, 302.5f}}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    d.touchMoved(cases[i].finger);
+    EXPECT_EQ(room()->mixingTool->getPosition(), cases[i].at) << i;
+  }
+  d.touchEnded({530, 300});
 }
 
 // The seed boxes answer as soon as their panel leaves its parking place, during its slide-in (at

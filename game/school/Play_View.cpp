@@ -424,6 +424,7 @@ void Play_View::bindSpray() {
 void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
+  swatted_.bind({}, {flies_.begin(), flies_.end()}, nullptr, &racketTool_);
   cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
                     .headArrives = true},
                    cutter_, nullptr, cutterHit_);
@@ -535,20 +536,19 @@ void Play_View::returnTrash(Vec2) {
 // =============================================================================================
 // Flies and lawn (steps 1 .. 8)
 
-// A fly under the racket's head puffs away and parks; its flight goes on, hidden.
+// A fly under the racket's head puffs away and parks, once; its flight goes on, hidden.
 void Play_View::swatFlies(Vec2 p) {
   const Vec2 head = p + kRacketOffset;
   if (flySmoke_) flySmoke_->setPosition(head);
   if (flyHitSparkle_) flyHitSparkle_->setPosition(head);
-  for (engine::Sprite* fly : flies_) {
-    if (!meets(racketHit_, fly)) continue;
+  swatted_.takeEach([this](size_t fly) {
     if (flySmoke_) flySmoke_->runAction(sequence(show(), delay(0.5f), hide()));
     if (flyHitSparkle_) flyHitSparkle_->runAction(sequence(show(), delay(1.0f), hide()));
-    fly->setVisible(false);
-    fly->setPosition(kFlyGone);
+    flies_[fly]->setVisible(false);
+    flies_[fly]->setPosition(kFlyGone);
     playOnce("Electrick.mp3");
     praiseAfter(0.25f);
-  }
+  });
 }
 
 // The flies come back into sight far off screen at the next frame, so the test fires once.

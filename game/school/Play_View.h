@@ -160,6 +160,7 @@ class Play_View : public school::SchoolActivity {
   std::array<engine::Sprite*, kFlies> flies_{};
   engine::Sprite* racket_ = nullptr;
   common::HeldTool racketTool_;
+  common::RubStage swatted_;  // each fly taken once by the racket's head
   // lawn
   engine::Layer* lawnPopUp_ = nullptr;
   std::array<engine::ProgressTimer*, kPatches> patches_{};

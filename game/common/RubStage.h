@@ -131,7 +131,8 @@ class RubStage {
   // head or, once given, by any of several heads (a shower's two spray points).
   void meetBy(std::vector<engine::Node*> heads) { heads_ = std::move(heads); }
   // One move: each patch met and not yet taken is taken, in order: the loop wakes (EachPatch), the
-  // patch goes to `taken`, then its share to the bar. Returns how many it took.
+  // patch goes to `taken`, then its share to the bar (with onePatch, only the first met). Returns
+  // how many it took.
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 

@@ -452,8 +452,9 @@ void Play_View::bindTools() {
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
                          .headOffset = kScrewdriverOffset},
                         screwdriver_[0], nullptr, screwdriverHit_);
-  screwdriverTool_.onRelease(
-      [this] { screwdriver_[1]->runAction(moveTo(0.5f, kScrewdriverHome)); });
+  screwdriverTool_.carriesAlong(screwdriver_[1]);  // its turn picture, home with it
+  screwsDriven_.bind({.onePatch = true}, {damagedScrews_.begin(), damagedScrews_.end()}, nullptr,
+                     &screwdriverTool_);
   // The welder shows its pointer and spark, clicks, then starts its loop; the bucket clicks first.
   welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
                     .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasClickLoop},
@@ -686,14 +687,8 @@ void Play_View::finishBrushWhenBarFull(Vec2) {
 // Ride: screws, weld, grime and oil (steps 14 .. 24)
 
 // The first undone screw (in number order) under the tip box is driven; that ends the move.
-void Play_View::driveScrew(Vec2 p) {
-  screwdriver_[1]->setPosition(p);
-  for (size_t k = 0; k < kScrews; ++k) {
-    if (screwMarks_[k] != 0 || !meets(damagedScrews_[k], screwdriverHit_)) continue;
-    driveScrewNumber(k);
-    endThisTouch();
-    return;
-  }
+void Play_View::driveScrew(Vec2) {
+  if (screwsDriven_.takeEach([this](size_t k) { driveScrewNumber(k); }) > 0) endThisTouch();
 }
 
 // Screw k turned out and the new one in; the effect comes without hiding the hint hand.

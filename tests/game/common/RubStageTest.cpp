@@ -571,4 +571,19 @@ TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
   EXPECT_TRUE(rinse.taken(2));
 }
 
+// With onePatch a move takes only the first open patch it meets; the next move takes the next.
+TEST_F(LayerTest, TakeEachOnePatchTakesTheFirstMetOnlyEachMove) {
+  auto* tip = box({100, 100}, 40);
+  std::vector<engine::Node*> screws = {box({700, 700}, 20), box({110, 100}, 20),
+                                       box({90, 100}, 20)};
+  common::RubStage driven;
+  driven.bind({.onePatch = true}, screws, nullptr, tip, nullptr);
+  std::vector<size_t> handed;
+  auto take = [&] { return driven.takeEach([&](size_t k) { handed.push_back(k); }); };
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(handed, (std::vector<size_t>{1, 2}));
+}
+
 }  // namespace

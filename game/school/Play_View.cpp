@@ -406,6 +406,8 @@ void Play_View::bindSpray() {
                    .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
                    .headOffset = kSprayOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayFrames_[0], nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayFrames_[1], {});
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   foamRub_.bind(kFoamRub, {foam_.begin(), foam_.end()}, bars_.bar(kFoamRub.bar), &sprayTool_);
   sprayTool_.onPick([this] {
     sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
@@ -641,11 +643,7 @@ void Play_View::tapRide(Vec2 p) {
             .hintAfter = 2.0f});
 }
 
-void Play_View::sprayFoam(Vec2 p) {
-  sprayFrames_[1]->setPosition(p);
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  foamRub_.rub();
-}
+void Play_View::sprayFoam(Vec2) { foamRub_.rub(); }
 
 void Play_View::finishSprayWhenBarFull(Vec2) {
   if (!foamRub_.latchFull()) return;

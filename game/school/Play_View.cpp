@@ -74,7 +74,10 @@ constexpr Vec2 kOilCanHome{71.21f, 134.4f};
 constexpr Vec2 kPouringAt{484.96f, 254.4f};
 constexpr Vec2 kScrewsSparkleAt{718.80f, 263.11f};
 constexpr int kScrewDriven = 1, kScrewsClosed = 5;
-constexpr float kWeldFull = 99.0f;
+// The welder's tip counts on the bar while it meets the joint, up to 99.
+constexpr common::RubRow kWeldRub{.kind = common::RubKind::Count, .bar = P::WeldBar,
+                                  .share = P::kWeldShare, .fullAt = 99.0f, .latchTo = 100.0f,
+                                  .loopWakes = true, .barGate = true};
 // The bucket fades the grime down to 5; it goes at the next contact.
 constexpr common::RubRow kGrimeRub{.bar = P::GrimeBar, .share = P::kGrimeShare, .floor = 5,
                                    .wipedOpacity = 0, .everyContact = true};
@@ -207,7 +210,7 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     on(kAnyStep, Moved, &P::finishScrewsWhenAllDriven),
     toolCarry(&P::welderTool_),
     on(Welding, Moved, &P::weldHandle),
-    on(kAnyStep, Moved, &P::finishWeldWhenBarFull),
+    on(Welding, Moved, &P::finishWeldWhenBarFull),
     toolCarry(&P::bucketTool_),
     on(Rubbing, Moved, &P::rubGrime),
     on(kAnyStep, Moved, &P::finishGrimeWhenBarFull),
@@ -461,6 +464,8 @@ void Play_View::bindTools() {
   welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
                     .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasClickLoop},
                    welder_, nullptr, welderHit_);
+  welderTool_.carriesBeside(weldSpark_, kSparkOffset);
+  welding_.bind(kWeldRub, {weldSpot_}, bars_.bar(WeldBar), &welderTool_);
   welderTool_.onPick([this] {
     weldPointer_->setVisible(true);
     if (weldSpark_) weldSpark_->setVisible(true);
@@ -744,24 +749,14 @@ void Play_View::tapHandle(Vec2 p) {
 }
 
 // While the tip meets the joint the bar counts up to 99 and the glow shows; at 99 the glow goes.
-void Play_View::weldHandle(Vec2 p) {
-  if (weldSpark_) weldSpark_->setPosition(p + kSparkOffset);
-  if (!meets(welderHit_, weldSpot_)) return;
-  engine::ProgressTimer* bar = bars_.bar(WeldBar);
-  if (bar && bar->getPercentage() < kWeldFull) {
-    StageBars::add(bar, kWeldShare);
-    welderTool_.loop().resume();
-    if (weldGlow_) weldGlow_->setVisible(true);
-  } else if (weldGlow_) {
-    weldGlow_->setVisible(false);
-  }
+void Play_View::weldHandle(Vec2) {
+  const bool welded = welding_.rub() > 0;
+  if (weldGlow_ && meets(welderHit_, weldSpot_)) weldGlow_->setVisible(welded);
 }
 
 // The one playground bar left full: at 99 it is set to 100.
 void Play_View::finishWeldWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(WeldBar);
-  if (!bar || bar->getPercentage() != kWeldFull) return;
-  bar->setPercentage(100.0f);
+  if (!welding_.latchFull()) return;
   endStage({.next = BucketWaits,
             .hide = {weldPointer_, weldGlow_},
             .tool = &welderTool_,

@@ -189,7 +189,7 @@ class Play_View : public school::SchoolActivity {
   engine::Sprite* oilCan_ = nullptr;
   std::array<engine::Sprite*, 3> oilDrops_{};
   common::HeldTool screwdriverTool_, welderTool_, bucketTool_, oilCanTool_;
-  common::RubStage grimeRub_, screwsDriven_;  // screwsDriven_: each screw driven once
+  common::RubStage welding_, grimeRub_, screwsDriven_;  // screwsDriven_: each screw driven once
   // hit sprites
   engine::Sprite *welderHit_ = nullptr, *weldSpot_ = nullptr, *oilSpot_ = nullptr;
   engine::Sprite *bucketHit_ = nullptr, *sprayHit_ = nullptr, *screwdriverHit_ = nullptr;

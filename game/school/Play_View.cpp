@@ -43,6 +43,19 @@ constexpr float kSprayAtRight = 862.648071f, kSprayAtLeft = 254.197113f;
 constexpr float kSprayAtBottom = 329.014191f, kSprayAtTop = 7.200172f;
 constexpr float kPatchCut = 5.0f;  // a patch at this or less is mown
 
+// Past an edge the mower snaps just inside it, and its clippings to their own place on that side.
+Vec2 mowerKept(Vec2 p) {
+  p.x = p.x >= kMowerRight ? 829.0f : p.x <= kMowerLeft ? 56.0f : p.x;
+  p.y = p.y <= kMowerBottom ? 178.0f : p.y >= kMowerTop ? 731.0f : p.y;
+  return p;
+}
+Vec2 clippingsAt(Vec2 p) {
+  Vec2 at = p + kGardeningSprayOffset;
+  at.x = p.x >= kMowerRight ? kSprayAtRight : p.x <= kMowerLeft ? kSprayAtLeft : at.x;
+  at.y = p.y <= kMowerBottom ? kSprayAtBottom : p.y >= kMowerTop ? kSprayAtTop : at.y;
+  return at;
+}
+
 // ---- ride: foam and brush ----
 constexpr Vec2 kToolCorner{45.97f, 76.8f};
 constexpr Vec2 kSprayStart{-545.97f, 76.8f};
@@ -441,6 +454,7 @@ void Play_View::bindTools() {
                    .headOffset = kCutterMowOffset,
                    .pickOrder = PickOrder::LoopClickExtras, .backSound = nullptr},
                   cutter_, nullptr, cutterHit_);
+  mowerTool_.keepsTo(mowerKept);
   mowerTool_.onPick([this] {
     if (gardeningSpray_) gardeningSpray_->setVisible(true);
     playOnce("machine_buttonk.mp3");
@@ -584,20 +598,7 @@ void Play_View::dropCutterOnLawn() {
 }
 
 void Play_View::mowLawn(Vec2 p) {
-  if (gardeningSpray_) gardeningSpray_->setPosition(p + kGardeningSprayOffset);
-  auto clamp = [this](bool across, float to, float sprayTo) {
-    Vec2 at = cutter_->getPosition();
-    (across ? at.x : at.y) = to;
-    cutter_->setPosition(at);
-    if (!gardeningSpray_) return;
-    Vec2 spray = gardeningSpray_->getPosition();
-    (across ? spray.x : spray.y) = sprayTo;
-    gardeningSpray_->setPosition(spray);
-  };
-  if (cutter_->getPosition().x >= kMowerRight) clamp(true, 829.0f, kSprayAtRight);
-  if (cutter_->getPosition().x <= kMowerLeft) clamp(true, 56.0f, kSprayAtLeft);
-  if (cutter_->getPosition().y <= kMowerBottom) clamp(false, 178.0f, kSprayAtBottom);
-  if (cutter_->getPosition().y >= kMowerTop) clamp(false, 731.0f, kSprayAtTop);
+  if (gardeningSpray_) gardeningSpray_->setPosition(clippingsAt(p));
   for (engine::ProgressTimer* patch : patches_) {
     if (!patch || !meets(cutterHit_, patch)) continue;
     if (patch->getPercentage() > kPatchCut) {

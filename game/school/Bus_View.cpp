@@ -246,7 +246,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     // interior
     on(InsideWaits, Began, &Bus_View::goInside),
     on(TrashWaits, Began, &Bus_View::pickTrash),
-    on(kAnyStep, Began, &Bus_View::pickWipeTool),
+    on({WebBrushWaits, SeatBrushWaits, MopWaits, GlassToolWaits}, Began, &Bus_View::pickWipeTool),
     // seat and fuel
     on(TearWaits, Began, &Bus_View::openSeat),
     toolPick(&Bus_View::needleTool_),
@@ -267,7 +267,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     on(kAnyStep, Moved, &Bus_View::testRinseDone),
     toolCarry(&Bus_View::paneTool_),
     on(kAnyStep, Moved, &Bus_View::carryTrash),
-    on(kAnyStep, Moved, &Bus_View::wipeInterior),
+    on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Moved, &Bus_View::wipeInterior),
     toolCarry(&Bus_View::needleTool_),
     toolCarry(&Bus_View::fuelTool_),
     on(FuelPipeHeld, Moved, &Bus_View::fillFuel),
@@ -279,7 +279,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     toolRelease(&Bus_View::shower_),
     toolRelease(&Bus_View::paneTool_),
     on(kAnyStep, Ended, &Bus_View::returnTrash),
-    on(kAnyStep, Ended, &Bus_View::releaseWipeTool),
+    on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Ended, &Bus_View::releaseWipeTool),
     toolRelease(&Bus_View::needleTool_),
     toolRelease(&Bus_View::fuelTool_),
 };
@@ -698,25 +698,22 @@ void Bus_View::returnTrash(Vec2) {
   trash_.sendHome(*this, ENGINE_SEL(Bus_View::TrashZorder_Decrease));
 }
 
+// The interior stage of the step: each waits at its own step and is held at the next.
+size_t Bus_View::wipeStage() const { return size_t(step_ - WebBrushWaits) / 2; }
+
 void Bus_View::pickWipeTool(Vec2 p) {
-  for (common::HeldTool& tool : wipeTools_)
-    tool.pick(step_, p, [this] { acceptPick(); });
+  wipeTools_[wipeStage()].pick(step_, p, [this] { acceptPick(); });
 }
 
 void Bus_View::wipeInterior(Vec2 p) {
-  for (size_t k = 0; k < wipes_.size(); ++k) {
-    if (wipeTools_[k].stageHeld(step_) >= 0) {
-      wipeTools_[k].carry(step_, p);
-      wipes_[k].rub();
-    }
-    if (kWipes[k].patchesSparkle) wipes_[k].sparkleWiped(*this, kSparkle, 1.0f, wipePointers_[k]);
-    if (wipes_[k].latchFull()) finishWipe(k);
-  }
+  const size_t k = wipeStage();
+  wipeTools_[k].carry(step_, p);
+  wipes_[k].rub();
+  if (kWipes[k].patchesSparkle) wipes_[k].sparkleWiped(*this, kSparkle, 1.0f, wipePointers_[k]);
+  if (wipes_[k].latchFull()) finishWipe(k);
 }
 
-void Bus_View::releaseWipeTool(Vec2) {
-  for (common::HeldTool& tool : wipeTools_) tool.release(step_);
-}
+void Bus_View::releaseWipeTool(Vec2) { wipeTools_[wipeStage()].release(step_); }
 
 void Bus_View::finishWipe(size_t k) {
   const WipeRow& row = kWipes[k];

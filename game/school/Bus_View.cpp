@@ -261,24 +261,24 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     toolCarry(&Bus_View::spongeFromThumb_),
     toolCarry(&Bus_View::spongeInBucket_),
     on(Foaming, Moved, &Bus_View::growFoam),
-    on(kAnyStep, Moved, &Bus_View::testFoamDone),
+    on(Foaming, Moved, &Bus_View::testFoamDone),
     toolCarry(&Bus_View::shower_),
     on(Rinsing, Moved, &Bus_View::rinseFoam),
-    on(kAnyStep, Moved, &Bus_View::testRinseDone),
+    on(Rinsing, Moved, &Bus_View::testRinseDone),
     toolCarry(&Bus_View::paneTool_),
-    on(kAnyStep, Moved, &Bus_View::carryTrash),
+    on(TrashWaits, Moved, &Bus_View::carryTrash),
     on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Moved, &Bus_View::wipeInterior),
     toolCarry(&Bus_View::needleTool_),
     toolCarry(&Bus_View::fuelTool_),
     on(FuelPipeHeld, Moved, &Bus_View::fillFuel),
-    on(kAnyStep, Moved, &Bus_View::testFuelDone),
+    on({FuelPipeWaits, FuelPipeHeld}, Moved, &Bus_View::testFuelDone),  // the gauge ticks on a timer
 
     toolRelease(&Bus_View::bottleTool_),
     toolRelease(&Bus_View::spongeFromThumb_),
     toolRelease(&Bus_View::spongeInBucket_),
     toolRelease(&Bus_View::shower_),
     toolRelease(&Bus_View::paneTool_),
-    on(kAnyStep, Ended, &Bus_View::returnTrash),
+    on(TrashWaits, Ended, &Bus_View::returnTrash),
     on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Ended, &Bus_View::releaseWipeTool),
     toolRelease(&Bus_View::needleTool_),
     toolRelease(&Bus_View::fuelTool_),
@@ -491,6 +491,7 @@ void Bus_View::bindTools() {
                 .pickStopsReturn = true, .loop = "Effect_waterk.mp3", .loopStartsPaused = false,
                 .headOffset = kShowerJetOffset, .pickOrder = kLoopFirst},
                showerHead_, showerThumb_, hit_[9]);
+  shower_.carriesBeside(waterPipe_, {9, 21});  // its jet
   shower_.onPick([this] {
     if (waterPipe_) waterPipe_->setVisible(true);
   });
@@ -550,10 +551,7 @@ void Bus_View::testFoamDone(Vec2) {
             .hintAfter = 3.0f});
 }
 
-void Bus_View::rinseFoam(Vec2 p) {
-  if (waterPipe_) waterPipe_->setPosition(p + Vec2(9, 21));
-  rinsing_.rub();
-}
+void Bus_View::rinseFoam(Vec2) { rinsing_.rub(); }
 
 void Bus_View::testRinseDone(Vec2) {
   if (!rinsing_.latchFull()) return;

@@ -41,7 +41,11 @@ constexpr float kMowerRight = 829.99292f, kMowerLeft = 55.887154f;
 constexpr float kMowerBottom = 177.777969f, kMowerTop = 732.000427f;
 constexpr float kSprayAtRight = 862.648071f, kSprayAtLeft = 254.197113f;
 constexpr float kSprayAtBottom = 329.014191f, kSprayAtTop = 7.200172f;
-constexpr float kPatchCut = 5.0f;  // a patch at this or less is mown
+// A patch of grass the cutter meets loses one percent down to 5; it is cut at the next contact.
+constexpr common::RubRow kLawnRub{.kind = common::RubKind::Trim, .bar = P::GrassBar,
+                                  .share = P::kGrassShare, .floor = 5, .fullAt = 98.0f,
+                                  .latchTo = 97.0f, .wipedOnContact = true, .parkAt = kPatchParked,
+                                  .loopWakes = true, .wakes = common::LoopWake::EachPatch};
 
 // Past an edge the mower snaps just inside it, and its clippings to their own place on that side.
 Vec2 mowerKept(Vec2 p) {
@@ -455,6 +459,7 @@ void Play_View::bindTools() {
                    .pickOrder = PickOrder::LoopClickExtras, .backSound = nullptr},
                   cutter_, nullptr, cutterHit_);
   mowerTool_.keepsTo(mowerKept);
+  mowing_.bind(kLawnRub, {patches_.begin(), patches_.end()}, bars_.bar(GrassBar), &mowerTool_);
   mowerTool_.onPick([this] {
     if (gardeningSpray_) gardeningSpray_->setVisible(true);
     playOnce("machine_buttonk.mp3");
@@ -599,24 +604,12 @@ void Play_View::dropCutterOnLawn() {
 
 void Play_View::mowLawn(Vec2 p) {
   if (gardeningSpray_) gardeningSpray_->setPosition(clippingsAt(p));
-  for (engine::ProgressTimer* patch : patches_) {
-    if (!patch || !meets(cutterHit_, patch)) continue;
-    if (patch->getPercentage() > kPatchCut) {
-      patch->setPercentage(patch->getPercentage() - 1.0f);
-      StageBars::add(bars_.bar(GrassBar), kGrassShare);
-      mowerTool_.loop().resume();
-    } else {
-      patch->setPercentage(0.0f);
-      patch->stopAllActions();
-      patch->setPosition(kPatchParked);
-    }
-  }
+  mowing_.rub();
+  mowing_.takeWiped();
 }
 
 void Play_View::finishLawnWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(GrassBar);
-  if (!bar || bar->getPercentage() < 98.0f) return;
-  bar->setPercentage(97.0f);
+  if (!mowing_.latchFull()) return;
   for (engine::ProgressTimer* patch : patches_) {
     if (!patch) continue;
     patch->setPercentage(0.0f);

@@ -167,6 +167,7 @@ class Play_View : public school::SchoolActivity {
   engine::ParticleSystem* gardeningSpray_ = nullptr;
   engine::Sprite* cutter_ = nullptr;
   common::HeldTool cutterTool_, mowerTool_;  // the one cutter: dropped on the lawn, then mowing
+  common::RubStage mowing_;
   // ride close-up
   engine::Layer* ridePopUp_ = nullptr;
   engine::Sprite *grime_ = nullptr, *brokenHandle_ = nullptr, *newHandle_ = nullptr;

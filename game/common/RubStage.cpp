@@ -47,6 +47,8 @@ bool RubStage::rubs(engine::Node* patch) const {
       return patch->getScale() == 1.0f;
     case RubKind::Deepen:
       return patch->getOpacity() < row_.ceiling;
+    case RubKind::Trim:
+      return trimmed(patch) && trimmed(patch)->getPercentage() > float(row_.floor);
   }
   return false;
 }
@@ -66,6 +68,9 @@ void RubStage::giveWay(engine::Node* patch) const {
       patch->setOpacity(static_cast<uint8_t>(patch->getOpacity() + row_.stepUp));
       break;
     case RubKind::Count:
+      break;
+    case RubKind::Trim:
+      trimmed(patch)->setPercentage(trimmed(patch)->getPercentage() - float(row_.stepDown));
       break;
   }
 }
@@ -87,7 +92,7 @@ int RubStage::rub() {
       rubber->runAction(repeatForever(delay(0.1f)));
     }
     if (!rubs(patch)) {
-      if (row_.wipedOnContact && row_.kind == RubKind::Fade) metAtFloor_.push_back(i);
+      if (row_.wipedOnContact && wipes()) metAtFloor_.push_back(i);
       continue;
     }
     giveWay(patch);
@@ -111,21 +116,27 @@ bool RubStage::latchFull() {
 }
 
 void RubStage::wipe(size_t patch) {
-  patches_[patch]->setOpacity(static_cast<uint8_t>(leftAtWipe()));
-  patches_[patch]->setPosition(row_.parkAt);
+  engine::Node* node = patches_[patch];
+  if (row_.kind != RubKind::Trim) {
+    node->setOpacity(static_cast<uint8_t>(leftAtWipe()));
+  } else if (engine::ProgressTimer* bar = trimmed(node)) {
+    bar->setPercentage(0.0f);
+    bar->stopAllActions();
+  }
+  node->setPosition(row_.parkAt);
   wiped_[patch] = true;
 }
 
 std::vector<size_t> RubStage::takeWiped() {
   std::vector<size_t> wiped;
-  if (row_.kind != RubKind::Fade) return wiped;
+  if (!wipes()) return wiped;
   if (row_.wipedOnContact) {
     wiped.swap(metAtFloor_);
     for (size_t i : wiped) wipe(i);
     return wiped;
   }
   for (size_t i = 0; i < patches_.size(); ++i) {
-    if (wiped_[i] || patches_[i]->getOpacity() > row_.floor) continue;
+    if (wiped_[i] || rubs(patches_[i])) continue;
     wipe(i);
     wiped.push_back(i);
   }

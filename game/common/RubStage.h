@@ -8,7 +8,9 @@
 //   Shrink: a patch at scale 1 goes back to 0 (a rinse);
 //   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
-//           wets the dirt before a sponge takes it off).
+//           wets the dirt before a sponge takes it off);
+//   Trim:   a bar patch (a ProgressTimer) above the floor loses stepDown percent (grass mown);
+//           wiped, it is emptied, its actions stopped, and parked.
 // With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
@@ -26,7 +28,7 @@ namespace common {
 
 class ActivityLayer;
 
-enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
+enum class RubKind { Fade, Grow, Shrink, Count, Deepen, Trim };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
 // or never (a loop that plays unpaused from the pick); or at each patch met, rubbed or already at
 // its floor (the tool sounds wherever it works); rubEach also knows: at a patch rubbed once the
@@ -43,8 +45,8 @@ struct RubRow {
   float fullAt = 100.0f;
   float latchTo = 99.0f;
   const char* contactLoop = nullptr;  // Grow: the sound a hold's first contact starts
-  // Fade: a patch at the floor is wiped only when the tool meets it again (a fire put out by the
-  // next touch), not as soon as it reaches the floor.
+  // Fade, Trim: a patch at the floor is wiped only when the tool meets it again (a fire put out by
+  // the next touch), not as soon as it reaches the floor.
   bool wipedOnContact = false;
   int wipedOpacity = -1;  // Fade: the opacity a wiped patch is left at (-1: floor + 1)
   int stepUp = 1;         // Deepen: opacity gained per rub
@@ -161,6 +163,10 @@ class RubStage {
     return i < contacts_.size() && contacts_[i] ? contacts_[i] : patches_[i];
   }
   bool rubs(engine::Node* patch) const;
+  bool wipes() const { return row_.kind == RubKind::Fade || row_.kind == RubKind::Trim; }
+  static engine::ProgressTimer* trimmed(engine::Node* patch) {
+    return dynamic_cast<engine::ProgressTimer*>(patch);
+  }
   void giveWay(engine::Node* patch) const;
   void wipe(size_t patch);
 

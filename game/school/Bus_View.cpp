@@ -246,7 +246,7 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     // interior
     on(InsideWaits, Began, &Bus_View::goInside),
     on(TrashWaits, Began, &Bus_View::pickTrash),
-    on(kAnyStep, Began, &Bus_View::pickWipeTool),
+    on({WebBrushWaits, SeatBrushWaits, MopWaits, GlassToolWaits}, Began, &Bus_View::pickWipeTool),
     // seat and fuel
     on(TearWaits, Began, &Bus_View::openSeat),
     toolPick(&Bus_View::needleTool_),
@@ -261,25 +261,25 @@ const Bus_View::TouchRow Bus_View::kTouchRows[] = {
     toolCarry(&Bus_View::spongeFromThumb_),
     toolCarry(&Bus_View::spongeInBucket_),
     on(Foaming, Moved, &Bus_View::growFoam),
-    on(kAnyStep, Moved, &Bus_View::testFoamDone),
+    on(Foaming, Moved, &Bus_View::testFoamDone),
     toolCarry(&Bus_View::shower_),
     on(Rinsing, Moved, &Bus_View::rinseFoam),
-    on(kAnyStep, Moved, &Bus_View::testRinseDone),
+    on(Rinsing, Moved, &Bus_View::testRinseDone),
     toolCarry(&Bus_View::paneTool_),
-    on(kAnyStep, Moved, &Bus_View::carryTrash),
-    on(kAnyStep, Moved, &Bus_View::wipeInterior),
+    on(TrashWaits, Moved, &Bus_View::carryTrash),
+    on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Moved, &Bus_View::wipeInterior),
     toolCarry(&Bus_View::needleTool_),
     toolCarry(&Bus_View::fuelTool_),
     on(FuelPipeHeld, Moved, &Bus_View::fillFuel),
-    on(kAnyStep, Moved, &Bus_View::testFuelDone),
+    on({FuelPipeWaits, FuelPipeHeld}, Moved, &Bus_View::testFuelDone),  // the gauge ticks on a timer
 
     toolRelease(&Bus_View::bottleTool_),
     toolRelease(&Bus_View::spongeFromThumb_),
     toolRelease(&Bus_View::spongeInBucket_),
     toolRelease(&Bus_View::shower_),
     toolRelease(&Bus_View::paneTool_),
-    on(kAnyStep, Ended, &Bus_View::returnTrash),
-    on(kAnyStep, Ended, &Bus_View::releaseWipeTool),
+    on(TrashWaits, Ended, &Bus_View::returnTrash),
+    on({WebBrushHeld, SeatBrushHeld, MopHeld, GlassToolHeld}, Ended, &Bus_View::releaseWipeTool),
     toolRelease(&Bus_View::needleTool_),
     toolRelease(&Bus_View::fuelTool_),
 };
@@ -491,6 +491,7 @@ void Bus_View::bindTools() {
                 .pickStopsReturn = true, .loop = "Effect_waterk.mp3", .loopStartsPaused = false,
                 .headOffset = kShowerJetOffset, .pickOrder = kLoopFirst},
                showerHead_, showerThumb_, hit_[9]);
+  shower_.carriesBeside(waterPipe_, {9, 21});  // its jet
   shower_.onPick([this] {
     if (waterPipe_) waterPipe_->setVisible(true);
   });
@@ -550,10 +551,7 @@ void Bus_View::testFoamDone(Vec2) {
             .hintAfter = 3.0f});
 }
 
-void Bus_View::rinseFoam(Vec2 p) {
-  if (waterPipe_) waterPipe_->setPosition(p + Vec2(9, 21));
-  rinsing_.rub();
-}
+void Bus_View::rinseFoam(Vec2) { rinsing_.rub(); }
 
 void Bus_View::testRinseDone(Vec2) {
   if (!rinsing_.latchFull()) return;
@@ -698,25 +696,22 @@ void Bus_View::returnTrash(Vec2) {
   trash_.sendHome(*this, ENGINE_SEL(Bus_View::TrashZorder_Decrease));
 }
 
+// The interior stage of the step: each waits at its own step and is held at the next.
+size_t Bus_View::wipeStage() const { return size_t(step_ - WebBrushWaits) / 2; }
+
 void Bus_View::pickWipeTool(Vec2 p) {
-  for (common::HeldTool& tool : wipeTools_)
-    tool.pick(step_, p, [this] { acceptPick(); });
+  wipeTools_[wipeStage()].pick(step_, p, [this] { acceptPick(); });
 }
 
 void Bus_View::wipeInterior(Vec2 p) {
-  for (size_t k = 0; k < wipes_.size(); ++k) {
-    if (wipeTools_[k].stageHeld(step_) >= 0) {
-      wipeTools_[k].carry(step_, p);
-      wipes_[k].rub();
-    }
-    if (kWipes[k].patchesSparkle) wipes_[k].sparkleWiped(*this, kSparkle, 1.0f, wipePointers_[k]);
-    if (wipes_[k].latchFull()) finishWipe(k);
-  }
+  const size_t k = wipeStage();
+  wipeTools_[k].carry(step_, p);
+  wipes_[k].rub();
+  if (kWipes[k].patchesSparkle) wipes_[k].sparkleWiped(*this, kSparkle, 1.0f, wipePointers_[k]);
+  if (wipes_[k].latchFull()) finishWipe(k);
 }
 
-void Bus_View::releaseWipeTool(Vec2) {
-  for (common::HeldTool& tool : wipeTools_) tool.release(step_);
-}
+void Bus_View::releaseWipeTool(Vec2) { wipeTools_[wipeStage()].release(step_); }
 
 void Bus_View::finishWipe(size_t k) {
   const WipeRow& row = kWipes[k];

@@ -148,6 +148,7 @@ class Bus_View : public school::SchoolActivity {
   void wipeInterior(engine::Vec2 p);
   void releaseWipeTool(engine::Vec2 p);
   void finishWipe(size_t stage);
+  size_t wipeStage() const;
   // seat and fuel
   void openSeat(engine::Vec2 p);
   void placeNeedle();

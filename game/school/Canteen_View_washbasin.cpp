@@ -81,12 +81,7 @@ void Canteen_View::pourLiquid(int k) {
             .thenAfter = 2.6f});
 }
 
-void Canteen_View::rubPlate(Vec2 p) {
-  const int k = spongeTool_.stageHeld(step_);
-  if (k < 0) return;
-  spongeTool_.carry(step_, p);
-  plateRubs_[size_t(k)].rub();
-}
+void Canteen_View::rubPlate(Vec2) { plateRubs_[size_t(spongeTool_.stageHeld(step_))].rub(); }
 
 void Canteen_View::finishPlateWhenBarFull(Vec2) {
   for (int k = 0; k < kPlates; ++k) {

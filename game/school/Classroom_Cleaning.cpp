@@ -386,6 +386,7 @@ void Classroom_Cleaning::bindFloorTools() {
                     .loop = "vacuum_clean_workingk.mp3", .loopStartsPaused = false,
                     .headOffset = kNozzleOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                    vacuum_, nullptr, nozzleHit_);
+  vacuumTool_.carriesBeside(pickImage_, kNozzleOffset);
   vacuumTool_.onPick([this] { pickImage_->setVisible(true); });
   vacuumTool_.onRelease([this] {
     nozzleHit_->runAction(moveTo(0.01f, kHeadResting));
@@ -400,6 +401,7 @@ void Classroom_Cleaning::bindFloorTools() {
                      .loopStartsPaused = false, .headOffset = kMachineOffset,
                      .pickOrder = PickOrder::LoopClickExtras},
                     machine_[0], nullptr, machineHit_);
+  for (size_t k = 1; k < 3; ++k) machineTool_.carriesBeside(machine_[k], {});  // its other frames
   machineTool_.onPick([this] { startMachine(); });
   machineTool_.onRelease([this] {
     machine_[0]->setVisible(true);
@@ -519,10 +521,7 @@ void Classroom_Cleaning::returnTrash(Vec2) {
 // =============================================================================================
 // Vacuum and floor machine (steps 1 .. 5)
 
-void Classroom_Cleaning::vacuumFloor(Vec2 p) {
-  pickImage_->setPosition(p + kNozzleOffset);
-  vacuuming_.rub();
-}
+void Classroom_Cleaning::vacuumFloor(Vec2) { vacuuming_.rub(); }
 
 // Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
 void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
@@ -564,10 +563,7 @@ void Classroom_Cleaning::startMachine() {
   machine_[2]->runAction(repeatForever(sequence(hide(), delay(0.4f), show(), delay(0.2f))));
 }
 
-void Classroom_Cleaning::scrubFloor(Vec2 p) {
-  for (size_t k = 1; k < 3; ++k) machine_[k]->setPosition(p);
-  scrubbing_.rub();
-}
+void Classroom_Cleaning::scrubFloor(Vec2) { scrubbing_.rub(); }
 
 void Classroom_Cleaning::stopMachine() {
   for (size_t k = 0; k < 3; ++k) {

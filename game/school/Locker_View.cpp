@@ -43,7 +43,8 @@ constexpr common::RubRow kVacuumRub{.kind = common::RubKind::Fade, .bar = Locker
 constexpr int kPatchLeftFaint = kVacuumRub.floor + 1;  // what is left of a patch once vacuumed
 constexpr common::RubRow kFloorRub{.kind = common::RubKind::Fade, .bar = Locker_View::kFloorBar.bar,
                                    .share = Locker_View::kFloorBar.share, .floor = 10, .stepDown = 1,
-                                   .latchTo = Locker_View::kFloorBar.latchTo};
+                                   .latchTo = Locker_View::kFloorBar.latchTo,
+                                   .wipedOpacity = 0, .everyContact = true};
 constexpr common::RubRow kSprayRub{.kind = common::RubKind::Count, .bar = Locker_View::kSprayBar.bar,
                                    .share = Locker_View::kSprayBar.share, .floor = 10,
                                    .latchTo = Locker_View::kSprayBar.latchTo};
@@ -608,13 +609,8 @@ void Locker_View::dipMop() {
             .hintAfter = 1.0f});
 }
 
-void Locker_View::mopFloor(Vec2) {
-  const bool faint = meets(mopHeadHit_, floorDust_) && floorDust_->getOpacity() <= kFloorRub.floor;
-  if (faint)
-    floorDust_->setOpacity(kDustGone);
-  else
-    floorRub_.rub();
-}
+// The dust fades while the mop meets it; once at the floor it goes at the next contact.
+void Locker_View::mopFloor(Vec2) { floorRub_.rubEach([](const common::RubStage::PatchRub&) {}); }
 
 void Locker_View::finishFloorWhenBarFull(Vec2) {
   if (!floorRub_.latchFull()) return;

@@ -41,7 +41,24 @@ constexpr float kMowerRight = 829.99292f, kMowerLeft = 55.887154f;
 constexpr float kMowerBottom = 177.777969f, kMowerTop = 732.000427f;
 constexpr float kSprayAtRight = 862.648071f, kSprayAtLeft = 254.197113f;
 constexpr float kSprayAtBottom = 329.014191f, kSprayAtTop = 7.200172f;
-constexpr float kPatchCut = 5.0f;  // a patch at this or less is mown
+// A patch of grass the cutter meets loses one percent down to 5; it is cut at the next contact.
+constexpr common::RubRow kLawnRub{.kind = common::RubKind::Trim, .bar = P::GrassBar,
+                                  .share = P::kGrassShare, .floor = 5, .fullAt = 98.0f,
+                                  .latchTo = 97.0f, .wipedOnContact = true, .parkAt = kPatchParked,
+                                  .loopWakes = true, .wakes = common::LoopWake::EachPatch};
+
+// Past an edge the mower snaps just inside it, and its clippings to their own place on that side.
+Vec2 mowerKept(Vec2 p) {
+  p.x = p.x >= kMowerRight ? 829.0f : p.x <= kMowerLeft ? 56.0f : p.x;
+  p.y = p.y <= kMowerBottom ? 178.0f : p.y >= kMowerTop ? 731.0f : p.y;
+  return p;
+}
+Vec2 clippingsAt(Vec2 p) {
+  Vec2 at = p + kGardeningSprayOffset;
+  at.x = p.x >= kMowerRight ? kSprayAtRight : p.x <= kMowerLeft ? kSprayAtLeft : at.x;
+  at.y = p.y <= kMowerBottom ? kSprayAtBottom : p.y >= kMowerTop ? kSprayAtTop : at.y;
+  return at;
+}
 
 // ---- ride: foam and brush ----
 constexpr Vec2 kToolCorner{45.97f, 76.8f};
@@ -74,7 +91,10 @@ constexpr Vec2 kOilCanHome{71.21f, 134.4f};
 constexpr Vec2 kPouringAt{484.96f, 254.4f};
 constexpr Vec2 kScrewsSparkleAt{718.80f, 263.11f};
 constexpr int kScrewDriven = 1, kScrewsClosed = 5;
-constexpr float kWeldFull = 99.0f;
+// The welder's tip counts on the bar while it meets the joint, up to 99.
+constexpr common::RubRow kWeldRub{.kind = common::RubKind::Count, .bar = P::WeldBar,
+                                  .share = P::kWeldShare, .fullAt = 99.0f, .latchTo = 100.0f,
+                                  .loopWakes = true, .barGate = true};
 // The bucket fades the grime down to 5; it goes at the next contact.
 constexpr common::RubRow kGrimeRub{.bar = P::GrimeBar, .share = P::kGrimeShare, .floor = 5,
                                    .wipedOpacity = 0, .everyContact = true};
@@ -207,7 +227,7 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     on(kAnyStep, Moved, &P::finishScrewsWhenAllDriven),
     toolCarry(&P::welderTool_),
     on(Welding, Moved, &P::weldHandle),
-    on(kAnyStep, Moved, &P::finishWeldWhenBarFull),
+    on(Welding, Moved, &P::finishWeldWhenBarFull),
     toolCarry(&P::bucketTool_),
     on(Rubbing, Moved, &P::rubGrime),
     on(kAnyStep, Moved, &P::finishGrimeWhenBarFull),
@@ -406,6 +426,8 @@ void Play_View::bindSpray() {
                    .loop = "cleaningSprayk.mp3", .loopStartsPaused = false,
                    .headOffset = kSprayOffset, .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayFrames_[0], nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayFrames_[1], {});
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   foamRub_.bind(kFoamRub, {foam_.begin(), foam_.end()}, bars_.bar(kFoamRub.bar), &sprayTool_);
   sprayTool_.onPick([this] {
     sprayFrames_[0]->runAction(repeatForever(sequence(show(), delay(0.2f), hide(), delay(0.2f))));
@@ -424,6 +446,7 @@ void Play_View::bindSpray() {
 void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
+  swatted_.bind({}, {flies_.begin(), flies_.end()}, nullptr, &racketTool_);
   cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
                     .headArrives = true},
                    cutter_, nullptr, cutterHit_);
@@ -435,6 +458,8 @@ void Play_View::bindTools() {
                    .headOffset = kCutterMowOffset,
                    .pickOrder = PickOrder::LoopClickExtras, .backSound = nullptr},
                   cutter_, nullptr, cutterHit_);
+  mowerTool_.keepsTo(mowerKept);
+  mowing_.bind(kLawnRub, {patches_.begin(), patches_.end()}, bars_.bar(GrassBar), &mowerTool_);
   mowerTool_.onPick([this] {
     if (gardeningSpray_) gardeningSpray_->setVisible(true);
     playOnce("machine_buttonk.mp3");
@@ -451,12 +476,15 @@ void Play_View::bindTools() {
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
                          .headOffset = kScrewdriverOffset},
                         screwdriver_[0], nullptr, screwdriverHit_);
-  screwdriverTool_.onRelease(
-      [this] { screwdriver_[1]->runAction(moveTo(0.5f, kScrewdriverHome)); });
+  screwdriverTool_.carriesAlong(screwdriver_[1]);  // its turn picture, home with it
+  screwsDriven_.bind({.onePatch = true}, {damagedScrews_.begin(), damagedScrews_.end()}, nullptr,
+                     &screwdriverTool_);
   // The welder shows its pointer and spark, clicks, then starts its loop; the bucket clicks first.
   welderTool_.bind({.waits = WelderWaits, .home = kWelderHome, .loop = "Electrick.mp3",
                     .headOffset = kWelderOffset, .pickOrder = PickOrder::ExtrasClickLoop},
                    welder_, nullptr, welderHit_);
+  welderTool_.carriesBeside(weldSpark_, kSparkOffset);
+  welding_.bind(kWeldRub, {weldSpot_}, bars_.bar(WeldBar), &welderTool_);
   welderTool_.onPick([this] {
     weldPointer_->setVisible(true);
     if (weldSpark_) weldSpark_->setVisible(true);
@@ -535,20 +563,19 @@ void Play_View::returnTrash(Vec2) {
 // =============================================================================================
 // Flies and lawn (steps 1 .. 8)
 
-// A fly under the racket's head puffs away and parks; its flight goes on, hidden.
+// A fly under the racket's head puffs away and parks, once; its flight goes on, hidden.
 void Play_View::swatFlies(Vec2 p) {
   const Vec2 head = p + kRacketOffset;
   if (flySmoke_) flySmoke_->setPosition(head);
   if (flyHitSparkle_) flyHitSparkle_->setPosition(head);
-  for (engine::Sprite* fly : flies_) {
-    if (!meets(racketHit_, fly)) continue;
+  swatted_.takeEach([this](size_t fly) {
     if (flySmoke_) flySmoke_->runAction(sequence(show(), delay(0.5f), hide()));
     if (flyHitSparkle_) flyHitSparkle_->runAction(sequence(show(), delay(1.0f), hide()));
-    fly->setVisible(false);
-    fly->setPosition(kFlyGone);
+    flies_[fly]->setVisible(false);
+    flies_[fly]->setPosition(kFlyGone);
     playOnce("Electrick.mp3");
     praiseAfter(0.25f);
-  }
+  });
 }
 
 // The flies come back into sight far off screen at the next frame, so the test fires once.
@@ -576,38 +603,13 @@ void Play_View::dropCutterOnLawn() {
 }
 
 void Play_View::mowLawn(Vec2 p) {
-  if (gardeningSpray_) gardeningSpray_->setPosition(p + kGardeningSprayOffset);
-  auto clamp = [this](bool across, float to, float sprayTo) {
-    Vec2 at = cutter_->getPosition();
-    (across ? at.x : at.y) = to;
-    cutter_->setPosition(at);
-    if (!gardeningSpray_) return;
-    Vec2 spray = gardeningSpray_->getPosition();
-    (across ? spray.x : spray.y) = sprayTo;
-    gardeningSpray_->setPosition(spray);
-  };
-  if (cutter_->getPosition().x >= kMowerRight) clamp(true, 829.0f, kSprayAtRight);
-  if (cutter_->getPosition().x <= kMowerLeft) clamp(true, 56.0f, kSprayAtLeft);
-  if (cutter_->getPosition().y <= kMowerBottom) clamp(false, 178.0f, kSprayAtBottom);
-  if (cutter_->getPosition().y >= kMowerTop) clamp(false, 731.0f, kSprayAtTop);
-  for (engine::ProgressTimer* patch : patches_) {
-    if (!patch || !meets(cutterHit_, patch)) continue;
-    if (patch->getPercentage() > kPatchCut) {
-      patch->setPercentage(patch->getPercentage() - 1.0f);
-      StageBars::add(bars_.bar(GrassBar), kGrassShare);
-      mowerTool_.loop().resume();
-    } else {
-      patch->setPercentage(0.0f);
-      patch->stopAllActions();
-      patch->setPosition(kPatchParked);
-    }
-  }
+  if (gardeningSpray_) gardeningSpray_->setPosition(clippingsAt(p));
+  mowing_.rub();
+  mowing_.takeWiped();
 }
 
 void Play_View::finishLawnWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(GrassBar);
-  if (!bar || bar->getPercentage() < 98.0f) return;
-  bar->setPercentage(97.0f);
+  if (!mowing_.latchFull()) return;
   for (engine::ProgressTimer* patch : patches_) {
     if (!patch) continue;
     patch->setPercentage(0.0f);
@@ -640,11 +642,7 @@ void Play_View::tapRide(Vec2 p) {
             .hintAfter = 2.0f});
 }
 
-void Play_View::sprayFoam(Vec2 p) {
-  sprayFrames_[1]->setPosition(p);
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  foamRub_.rub();
-}
+void Play_View::sprayFoam(Vec2) { foamRub_.rub(); }
 
 void Play_View::finishSprayWhenBarFull(Vec2) {
   if (!foamRub_.latchFull()) return;
@@ -686,14 +684,8 @@ void Play_View::finishBrushWhenBarFull(Vec2) {
 // Ride: screws, weld, grime and oil (steps 14 .. 24)
 
 // The first undone screw (in number order) under the tip box is driven; that ends the move.
-void Play_View::driveScrew(Vec2 p) {
-  screwdriver_[1]->setPosition(p);
-  for (size_t k = 0; k < kScrews; ++k) {
-    if (screwMarks_[k] != 0 || !meets(damagedScrews_[k], screwdriverHit_)) continue;
-    driveScrewNumber(k);
-    endThisTouch();
-    return;
-  }
+void Play_View::driveScrew(Vec2) {
+  if (screwsDriven_.takeEach([this](size_t k) { driveScrewNumber(k); }) > 0) endThisTouch();
 }
 
 // Screw k turned out and the new one in; the effect comes without hiding the hint hand.
@@ -751,24 +743,14 @@ void Play_View::tapHandle(Vec2 p) {
 }
 
 // While the tip meets the joint the bar counts up to 99 and the glow shows; at 99 the glow goes.
-void Play_View::weldHandle(Vec2 p) {
-  if (weldSpark_) weldSpark_->setPosition(p + kSparkOffset);
-  if (!meets(welderHit_, weldSpot_)) return;
-  engine::ProgressTimer* bar = bars_.bar(WeldBar);
-  if (bar && bar->getPercentage() < kWeldFull) {
-    StageBars::add(bar, kWeldShare);
-    welderTool_.loop().resume();
-    if (weldGlow_) weldGlow_->setVisible(true);
-  } else if (weldGlow_) {
-    weldGlow_->setVisible(false);
-  }
+void Play_View::weldHandle(Vec2) {
+  const bool welded = welding_.rub() > 0;
+  if (weldGlow_ && meets(welderHit_, weldSpot_)) weldGlow_->setVisible(welded);
 }
 
 // The one playground bar left full: at 99 it is set to 100.
 void Play_View::finishWeldWhenBarFull(Vec2) {
-  engine::ProgressTimer* bar = bars_.bar(WeldBar);
-  if (!bar || bar->getPercentage() != kWeldFull) return;
-  bar->setPercentage(100.0f);
+  if (!welding_.latchFull()) return;
   endStage({.next = BucketWaits,
             .hide = {weldPointer_, weldGlow_},
             .tool = &welderTool_,

@@ -160,12 +160,14 @@ class Play_View : public school::SchoolActivity {
   std::array<engine::Sprite*, kFlies> flies_{};
   engine::Sprite* racket_ = nullptr;
   common::HeldTool racketTool_;
+  common::RubStage swatted_;  // each fly taken once by the racket's head
   // lawn
   engine::Layer* lawnPopUp_ = nullptr;
   std::array<engine::ProgressTimer*, kPatches> patches_{};
   engine::ParticleSystem* gardeningSpray_ = nullptr;
   engine::Sprite* cutter_ = nullptr;
   common::HeldTool cutterTool_, mowerTool_;  // the one cutter: dropped on the lawn, then mowing
+  common::RubStage mowing_;
   // ride close-up
   engine::Layer* ridePopUp_ = nullptr;
   engine::Sprite *grime_ = nullptr, *brokenHandle_ = nullptr, *newHandle_ = nullptr;
@@ -188,7 +190,7 @@ class Play_View : public school::SchoolActivity {
   engine::Sprite* oilCan_ = nullptr;
   std::array<engine::Sprite*, 3> oilDrops_{};
   common::HeldTool screwdriverTool_, welderTool_, bucketTool_, oilCanTool_;
-  common::RubStage grimeRub_;
+  common::RubStage welding_, grimeRub_, screwsDriven_;  // screwsDriven_: each screw driven once
   // hit sprites
   engine::Sprite *welderHit_ = nullptr, *weldSpot_ = nullptr, *oilSpot_ = nullptr;
   engine::Sprite *bucketHit_ = nullptr, *sprayHit_ = nullptr, *screwdriverHit_ = nullptr;

@@ -103,6 +103,49 @@ TEST_F(LayerTest, AWipeOnContactWaitsForTheNextTouchAtTheFloor) {
   EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 1.0f);
 }
 
+// A trim lowers each met bar patch by stepDown percent down to the floor, waking the loop for each
+// patch, and wipes it at the next contact there: emptied, its actions stopped, parked; its opacity
+// stays. Without a wipe on contact a patch goes as soon as it reaches the floor.
+TEST_F(LayerTest, ATrimLowersBarPatchesAndCutsThemAtTheFloor) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  auto grass = [&](float percent) {
+    auto* patch = engine::ProgressTimer::create(common::addHitSprite(layer, {}, 1, 1, 0));
+    patch->setPercentage(percent);
+    patch->setPosition({100, 100});
+    patch->runAction(engine::actions::repeatForever(engine::actions::delay(1.0f)));
+    layer->addChild(patch);
+    return patch;
+  };
+  engine::ProgressTimer* patches[] = {grass(7.0f), grass(50.0f)};
+  common::LoopSound loop;
+  loop.start("mowerk.mp3", true);
+  common::HeldTool tool;
+  tool.bind({}, head);
+  common::RubStage lawn;
+  lawn.bind({.kind = common::RubKind::Trim, .bar = 1, .share = 1.0, .floor = 5, .stepDown = 1,
+             .wipedOnContact = true, .loopWakes = true, .wakes = common::LoopWake::EachPatch},
+            {patches[0], patches[1]}, bars.bar(1), &tool);
+  EXPECT_EQ(lawn.rub(), 2);
+  EXPECT_EQ(d.count("sound", "resume"), 2u);
+  EXPECT_EQ(lawn.rub(), 2);
+  EXPECT_FLOAT_EQ(patches[0]->getPercentage(), 5.0f);
+  EXPECT_TRUE(lawn.takeWiped().empty());  // at the floor: cut at the next contact
+  EXPECT_EQ(lawn.rub(), 1);
+  EXPECT_EQ(lawn.takeWiped(), (std::vector<size_t>{0}));
+  EXPECT_FLOAT_EQ(patches[0]->getPercentage(), 0.0f);
+  EXPECT_EQ(patches[0]->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(patches[0]->getPosition(), common::kParked);
+  EXPECT_EQ(patches[0]->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(patches[1]->getPercentage(), 47.0f);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 5.0f);
+  lawn.bind({.kind = common::RubKind::Trim, .floor = 46}, {patches[1]}, nullptr, &tool);
+  lawn.rub();
+  EXPECT_EQ(lawn.takeWiped(), (std::vector<size_t>{0}));
+  EXPECT_EQ(patches[1]->getPosition(), common::kParked);
+}
+
 // A spray soaks each stain it meets by stepUp until the ceiling.
 TEST_F(LayerTest, DeepenRaisesTheOpacityUpToTheCeiling) {
   common::StageBars bars;

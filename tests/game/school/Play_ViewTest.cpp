@@ -399,6 +399,37 @@ TEST_F(PlaygroundTest, HiddenFliesFlyOnAndTheFliesDoneTestFiresOnce) {
   EXPECT_EQ(step(), P::CutterWaits);
 }
 
+// Past an edge of the lawn the mower snaps just inside it (not onto the edge) and its clippings to
+// their own place on that side; inside, the clippings stand at their offset from the finger.
+TEST_F(PlaygroundTest, TheMowerSnapsInsideTheLawnsEdgesWithItsClippings) {
+  open();
+  litter();
+  swat();
+  d.seconds(3.6f);
+  dragTo(centre("Grass_cutterk.png"), P::kLawnTargetAt - P::kCutterDropOffset);
+  waitForStep(P::MotorOff);
+  d.touchBegan(centre("Grass_cutterk.png"));
+  ASSERT_EQ(step(), P::Mowing);
+  Node* mower = image("Grass_cutterk.png");
+  Node* clippings = particles("Gardeningk.plist").front();
+  struct Case {
+    Vec2 finger, mower, clippings;
+  };
+  const Case cases[] = {
+      {{900, 400}, {829, 400}, {862.648071f, 220}},   // right
+      {{20, 400}, {56, 400}, {254.197113f, 220}},     // left
+      {{400, 100}, {400, 178}, {510, 329.014191f}},   // bottom
+      {{400, 760}, {400, 731}, {510, 7.200172f}},     // top
+      {{900, 100}, {829, 178}, {862.648071f, 329.014191f}},  // a corner
+      {{400, 400}, {400, 400}, {510, 220}},           // inside
+  };
+  for (const Case& c : cases) {
+    d.touchMoved(c.finger);
+    EXPECT_EQ(mower->getPosition(), c.mower) << c.finger.x << ", " << c.finger.y;
+    EXPECT_EQ(clippings->getPosition(), c.clippings) << c.finger.x << ", " << c.finger.y;
+  }
+}
+
 // The lawn reaches 98 on its 280th cut, with five cuts of grass still standing, and is left at 97.
 TEST_F(PlaygroundTest, TheLawnEndsOnItsTwoHundredAndEightiethCutAtNinetySeven) {
   open();

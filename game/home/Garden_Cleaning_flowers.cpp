@@ -28,6 +28,8 @@ bool allAt(const std::array<int, Self::kSpots>& states, int state) {
 
 void Garden_Cleaning::bindFlowerTools() {
   bindTool(digger_, kDiggerTool, Hole_Tool);
+  digging_.bind({.onePatch = true}, {Flower.begin(), Flower.end()}, nullptr, Hit_Sprite, nullptr);
+  filling_.bind({.onePatch = true}, {Hole_Sand.begin(), Hole_Sand.end()}, nullptr, Hit_Sprite, nullptr);
   digger_.onPick([this] {
     Rub_Sound_Id.start("brellan_garden_dig.mp3", true);
     Hole_Tool->setTexture("hole_ani_07.png");
@@ -86,8 +88,7 @@ void Garden_Cleaning::hideMarkers() {
 }
 
 void Garden_Cleaning::digAtAFlower(Vec2) {
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Flower[k], Hit_Sprite) && Flower_State[k] == kFlowerRooted) return digAt(k);
+  digging_.takeEach([this](size_t k) { digAt(int(k)); });
 }
 
 void Garden_Cleaning::digAt(int k) {
@@ -211,9 +212,7 @@ void Garden_Cleaning::returnFlower(Vec2) {
 // ---- filling the holes ----
 
 void Garden_Cleaning::fillAtAHeap(Vec2) {
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower_State[k] == kFlowerThrown)
-      return fillAt(k);
+  filling_.takeEach([this](size_t k) { fillAt(int(k)); });
 }
 
 void Garden_Cleaning::fillAt(int k) {

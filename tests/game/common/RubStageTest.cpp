@@ -571,4 +571,20 @@ TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
   EXPECT_TRUE(rinse.taken(2));
 }
 
+// With onePatch a move takes only the first patch it meets that is not taken yet (a spade digs
+// one flower a move, whichever others it also touches).
+TEST_F(LayerTest, TakeEachWithOnePatchTakesOnlyTheFirstOpenOneAMove) {
+  auto* head = box({100, 100}, 60);
+  std::vector<engine::Node*> flowers = {box({90, 100}, 20), box({400, 400}, 20),
+                                        box({110, 100}, 20)};
+  common::RubStage dig;
+  dig.bind({.onePatch = true}, flowers, nullptr, head, nullptr);
+  std::vector<size_t> dug;
+  auto take = [&] { return dig.takeEach([&](size_t k) { dug.push_back(k); }); };
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(dug, (std::vector<size_t>{0, 2}));
+}
+
 }  // namespace

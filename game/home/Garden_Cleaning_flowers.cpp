@@ -53,6 +53,7 @@ void Garden_Cleaning::bindFlowerTools() {
   });
 
   bindTool(rake_, kRakeTool, Leaf_Tool);
+  rake_.carriesBeside(Leaf_Tool_Front, {});
   leaves_.bind({}, {Leaf.begin(), Leaf.end()}, nullptr, &rake_);
   rake_.onPick([this] {
     Hit_Sprite->setScale(1.0f);
@@ -274,11 +275,10 @@ void Garden_Cleaning::allHolesFilled() {
 
 // ---- raking ----
 
-// The rake follows the finger (the tool does, with its teeth); its front picture goes along, and
-// each leaf its teeth meet is gathered onto it.
-void Garden_Cleaning::rake(Vec2 p) {
+// The rake follows the finger (the tool does, with its teeth and its front picture); each leaf its
+// teeth meet is gathered onto it.
+void Garden_Cleaning::rake(Vec2) {
   hint_.hide();
-  Leaf_Tool_Front->setPosition(p);
   Leaves_Raked += leaves_.takeEach([this](size_t k) {
     if (!Rub_Sound_On) {
       Rub_Sound_On = true;

@@ -208,7 +208,9 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
   int count = 0;
   for (size_t i = 0; i < patches_.size(); ++i) {
     auto meetsPatch = [this, i](engine::Node* head) { return head && meets(head, contactOf(i)); };
-    if (taken_[i] || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if (std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if (meeting_) meeting_(i);
+    if (taken_[i]) continue;
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);

@@ -137,6 +137,9 @@ class RubStage {
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 
+  // ---- each patch takeEach meets, taken or not, handed on first (a spray puffing at any stain) ----
+  void onMeeting(std::function<void(size_t patch)> met) { meeting_ = std::move(met); }
+
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
@@ -178,6 +181,7 @@ class RubStage {
   std::vector<engine::Node*> heads_;
   std::vector<bool> taken_;
   std::function<void(size_t)> gaveWay_;
+  std::function<void(size_t)> meeting_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -225,8 +225,9 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
       const std::vector<engine::Vec2>& at = points_[i];
       return std::any_of(at.begin(), at.end(), [head](engine::Vec2 p) { return hits(head, p); });
     };
-    if (taken_[i] || (inTurn_ && !inTurn_(i)) || std::none_of(heads.begin(), heads.end(), meetsPatch))
-      continue;
+    if ((inTurn_ && !inTurn_(i)) || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if (meeting_) meeting_(i);
+    if (taken_[i]) continue;
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);

@@ -56,7 +56,8 @@ struct RubRow {
   LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
   // ---- a rub patch by patch (rubEach) ----
-  bool onePatch = false;  // only the first open patch met gives way in a move (takeEach: is taken)
+  bool onePatch = false;  // only the first open patch met gives way in a move (takeEach: is
+                          // taken, the first met and not yet taken)
   int wipedAt = -1;       // a rub that leaves a patch at or below this wipes it where it stands,
                           // at wipedOpacity (-1: none is wiped there)
   const char* countLog = nullptr;  // logged at each rub with the rubs counted so far
@@ -133,9 +134,9 @@ class RubStage {
   // Which patches are taken is kept here, never read from the nodes. A patch is met by the tool's
   // head or, once given, by any of several heads (a shower's two spray points).
   void meetBy(std::vector<engine::Node*> heads) { heads_ = std::move(heads); }
-  // One move: each patch met and not yet taken is taken, in order (the first only, with
-  // onePatch): the loop wakes (EachPatch), the patch goes to `taken`, then its share to the bar.
-  // Returns how many it took.
+  // One move: each patch met and not yet taken is taken, in order (the first only, with onePatch):
+  // the loop wakes (EachPatch), the patch goes to `taken`, then its share to the bar. Returns how
+  // many it took.
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 
@@ -147,6 +148,9 @@ class RubStage {
   // The scene's test of whether a patch may be taken now (a screw that waits for the one before
   // it); none: any may. A bind drops it.
   void takesInTurn(std::function<bool(size_t patch)> inTurn) { inTurn_ = std::move(inTurn); }
+
+  // ---- each patch takeEach meets, taken or not, handed on first (a spray puffing at any stain) ----
+  void onMeeting(std::function<void(size_t patch)> met) { meeting_ = std::move(met); }
 
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
@@ -195,6 +199,7 @@ class RubStage {
   std::function<void(size_t)> gaveWay_;
   std::vector<std::vector<engine::Vec2>> points_;
   std::function<bool(size_t)> inTurn_;
+  std::function<void(size_t)> meeting_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -510,10 +510,9 @@ void Garden_Cleaning::bringPipe() {
 bool Garden_Cleaning::showStepHint() { return hint_.showFor(step_, kHints); }
 
 void Garden_Cleaning::Hand_Hint(float) {
-  engine::Sprite* hand = hint_.node();
-  if (!hand) return;
-  hand->stopAllActions();
-  hand->setVisible(true);
+  if (!hint_.node()) return;
+  hint_.stop();
+  hint_.reveal();
   const int step = step_;
   showStepHint();
   for (const HintStep& row : kHintSteps) {
@@ -540,12 +539,11 @@ void Garden_Cleaning::markThrownFlowers(int) {
 
 // The hand sweeps from the first loose flower to the bin, and the flowers may be taken.
 void Garden_Cleaning::hintALooseFlower(int step) {
-  hint_.node()->setRotation(-180.0f);
   auto loose = std::find(Flower_State.begin(), Flower_State.end(), kFlowerLoose);
   if (loose == Flower_State.end()) return;
   step_ = FlowerWaits;
   const Vec2 from = Flower[size_t(loose - Flower_State.begin())]->getPosition() + Vec2(-12, 118);
-  hint_.show({step, Sweep, from, {680, 225}, kSweep});
+  hint_.show({step, Sweep, from, {680, 225}, kSweep, -180.0f});
 }
 
 void Garden_Cleaning::hintTheRow(int step) {

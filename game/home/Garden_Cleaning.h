@@ -253,6 +253,8 @@ class Garden_Cleaning : public common::SchoolFrame {
   void letGo(float soundDelay);
   // The flowers carried to the bin: all are loose by then (waiting), held, placed in the bin.
   common::DragGroup flowers_;
+  // The flowers dug out and their heaps shovelled back, each once, the first met in a move.
+  common::RubStage digging_, filling_;
   // The leaves the rake's teeth gather, each once.
   common::RubStage sawing_;  // the saw along the dotted line, filling the bar
   common::RubStage smoothing_;  // the smoother over the poured sand, filling the bar

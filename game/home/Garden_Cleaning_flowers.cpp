@@ -28,6 +28,8 @@ bool allAt(const std::array<int, Self::kSpots>& states, int state) {
 
 void Garden_Cleaning::bindFlowerTools() {
   bindTool(digger_, kDiggerTool, Hole_Tool);
+  digging_.bind({.onePatch = true}, {Flower.begin(), Flower.end()}, nullptr, Hit_Sprite, nullptr);
+  filling_.bind({.onePatch = true}, {Hole_Sand.begin(), Hole_Sand.end()}, nullptr, Hit_Sprite, nullptr);
   digger_.onPick([this] {
     Rub_Sound_Id.start("brellan_garden_dig.mp3", true);
     Hole_Tool->setTexture("hole_ani_07.png");
@@ -51,6 +53,7 @@ void Garden_Cleaning::bindFlowerTools() {
   });
 
   bindTool(rake_, kRakeTool, Leaf_Tool);
+  rake_.carriesBeside(Leaf_Tool_Front, {});
   leaves_.bind({}, {Leaf.begin(), Leaf.end()}, nullptr, &rake_);
   rake_.onPick([this] {
     Hit_Sprite->setScale(1.0f);
@@ -86,8 +89,7 @@ void Garden_Cleaning::hideMarkers() {
 }
 
 void Garden_Cleaning::digAtAFlower(Vec2) {
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Flower[k], Hit_Sprite) && Flower_State[k] == kFlowerRooted) return digAt(k);
+  digging_.takeEach([this](size_t k) { digAt(int(k)); });
 }
 
 void Garden_Cleaning::digAt(int k) {
@@ -211,9 +213,7 @@ void Garden_Cleaning::returnFlower(Vec2) {
 // ---- filling the holes ----
 
 void Garden_Cleaning::fillAtAHeap(Vec2) {
-  for (int k = 0; k < kSpots; ++k)
-    if (meets(Hit_Sprite, Hole_Sand[k]) && Flower_State[k] == kFlowerThrown)
-      return fillAt(k);
+  filling_.takeEach([this](size_t k) { fillAt(int(k)); });
 }
 
 void Garden_Cleaning::fillAt(int k) {
@@ -275,11 +275,10 @@ void Garden_Cleaning::allHolesFilled() {
 
 // ---- raking ----
 
-// The rake follows the finger (the tool does, with its teeth); its front picture goes along, and
-// each leaf its teeth meet is gathered onto it.
-void Garden_Cleaning::rake(Vec2 p) {
+// The rake follows the finger (the tool does, with its teeth and its front picture); each leaf its
+// teeth meet is gathered onto it.
+void Garden_Cleaning::rake(Vec2) {
   hint_.hide();
-  Leaf_Tool_Front->setPosition(p);
   Leaves_Raked += leaves_.takeEach([this](size_t k) {
     if (!Rub_Sound_On) {
       Rub_Sound_On = true;

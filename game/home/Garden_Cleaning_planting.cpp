@@ -96,14 +96,13 @@ void Garden_Cleaning::dotLineHint(int row) {
 }
 
 // The plough follows the finger (the tool does, with its blade); the furrow grows while the blade
-// keeps up with the hint hand ahead of it.
+// keeps up with the hint hand ahead of it, which then waits a step further on.
 void Garden_Cleaning::plough(Vec2 p) {
   const int row = plough_.stage();
   engine::ProgressTimer* furrow = Farming_Line[row];
-  engine::Sprite* pointer = hint_.node();
   Dust_Particle->setPosition(p + kPloughBlade);
   Dust_Particle->setVisible(true);
-  if (meets(Hit_Sprite, pointer) && furrow->getPercentage() <= 99.0f) {
+  if (meets(Hit_Sprite, hint_.node()) && furrow->getPercentage() <= 99.0f) {
     meetPointer(true);
     hint_.hide();
     Farmer_Dot_Line->stopAllActions();
@@ -111,7 +110,7 @@ void Garden_Cleaning::plough(Vec2 p) {
     if (p.x >= Plough_X) {
       Plough_X += 20.0f;
       Plough_Y = kRowY[row];
-      pointer->setPosition({Plough_X, Plough_Y});
+      hint_.stopAt({Plough_X, Plough_Y});
       common::StageBars::add(furrow, Plough_X < 900.0f ? 2.0 : 7.0);
       Tool_Sound_Id.resume();
     }

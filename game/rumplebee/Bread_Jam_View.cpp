@@ -200,6 +200,14 @@ void Bread_Jam_View::bindTools() {
     for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
   });
   spray_tool_.onHome([this] { effect_random(0.0f); });
+  // The spray puffs at every stain its tip meets and sprays the first one left.
+  sprays_.bind({.onePatch = true}, {std::begin(spray_stains), std::end(spray_stains)}, nullptr, hit,
+               nullptr);
+  sprays_.onMeeting([this](size_t) {
+    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+    spray->runAction(repeatForever(
+        animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
+  });
   sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr), sponge);
   sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath); });
   sponge_tool_.onRelease([this] {
@@ -361,21 +369,13 @@ void Bread_Jam_View::releaseDish(Vec2) { sendBack(rotateTo(0.5f, 360.0f), Dishes
 // Each its bob started again from where it stopped.
 void Bread_Jam_View::showStainHands() {
   for (int k = 0; k < kStains; ++k)
-    if (stain_state[k] == Left) bob(stain_hands[k], true);
+    if (!sprays_.taken(k)) bob(stain_hands[k], true);
 }
 
 void Bread_Jam_View::sprayStains(Vec2 point) {
   hit->setScale(0.3f);
   hit->setPosition(point + kSprayTip);
-  for (int k = 0; k < kStains; ++k) {
-    if (!meets(hit, spray_stains[k])) continue;
-    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
-    spray->runAction(repeatForever(
-        animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
-    if (stain_state[k] != Left) continue;
-    sprayStain(k);
-    return;
-  }
+  sprays_.takeEach([this](size_t k) { sprayStain(int(k)); });
 }
 
 // The stain fades away under the spray, which rests by it until the sequencer takes it back.
@@ -384,7 +384,6 @@ void Bread_Jam_View::sprayStain(int k) {
   sprayed_stain_point = stain->getPosition();
   spray->setPosition(kBottleAt[k]);
   endStage({.next = StainSprayed,
-            .writes = {{&stain_state[k], Cleared}},
             .marks = {{{stain}, Done}},
             .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
             .own =

@@ -42,9 +42,8 @@ class Bread_Jam_View : public BreadJamScene {
     Sandwich = 30,
   };
   // How a dust, a dish or a spray stain shows that it is cleared (its opacity), and the basket
-  // that it has arrived; the states themselves are the members below.
+  // that it has arrived; the states themselves are the members below (the stains': the spray's).
   enum Mark : int { Waiting = 255, Done = 254 };
-  enum ThingState : int { Left = 0, Cleared = 1 };
   static constexpr int kWipedAway = 0;  // a large stain's opacity once rubbed clean
 
   static constexpr int kDusts = 5;
@@ -167,7 +166,6 @@ class Bread_Jam_View : public BreadJamScene {
   int stage_count = 0;
   int basket_count = 0;
   engine::Vec2 sprayed_stain_point;
-  int stain_state[kStains] = {};
   bool basket_in = false;  // the dishes answer once it has arrived
 
   engine::Sprite* bg = nullptr;
@@ -197,4 +195,5 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* hit = nullptr;
   common::HeldTool spray_tool_, sponge_tool_, towel_tool_;
   common::RubStage stain_rub_;  // the held tool's large stain, rubbed away under its working point
+  common::RubStage sprays_;     // the small stains, each sprayed once
 };

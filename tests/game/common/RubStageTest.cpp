@@ -697,4 +697,23 @@ TEST_F(LayerTest, TakeEachPassesOverAPatchOutOfTurn) {
   EXPECT_EQ(take(), 2);
 }
 
+// Every patch a move meets is handed on before the take, taken or not (a spray puffs at a stain
+// it has already sprayed), in order; with onePatch the first open one is then taken and the move
+// ends there.
+TEST_F(LayerTest, TakeEachHandsOnEveryPatchItMeetsBeforeTheTake) {
+  auto* tip = box({100, 100}, 60);
+  std::vector<engine::Node*> stains = {box({90, 100}, 20), box({400, 400}, 20),
+                                       box({110, 100}, 20)};
+  common::RubStage spray;
+  spray.bind({.onePatch = true}, stains, nullptr, tip, nullptr);
+  std::vector<std::string> events;
+  spray.onMeeting([&](size_t k) { events.push_back("met " + std::to_string(k)); });
+  auto take = [&] {
+    return spray.takeEach([&](size_t k) { events.push_back("took " + std::to_string(k)); });
+  };
+  for (int move = 0; move < 3; ++move) take();
+  EXPECT_EQ(events, (std::vector<std::string>{"met 0", "took 0", "met 0", "met 2", "took 2",
+                                              "met 0", "met 2"}));
+}
+
 }  // namespace

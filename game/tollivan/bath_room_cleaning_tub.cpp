@@ -155,7 +155,6 @@ void B::scrubTubPatches(Vec2) {
 // waits again 1.9 s later.
 void B::fillCrack(int i) {
   ++crack_count;
-  crack_filled[i] = true;
   tube->setPosition(kCrackStart[i - 1]);
   endStage({.next = CrackFilling,
             .state = &tub_state_,
@@ -242,20 +241,17 @@ void B::fillTubDone() {
 // ---- the held tools at their work ----
 
 void B::liquidOnTub(Vec2) {
-  for (int i = 1; i <= 3; ++i) {
-    if (!meets(tool_tip, liquid_patches[i]) || tub_poured[i]) continue;
+  tub_pours_.takeEach([this](size_t k) {
     ++liquid_count;
-    tub_poured[i] = true;
-    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
-               tub_rings[i], liquid_patches[i]);
-  }
+    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[k], {858.14f, 117.60f},
+               tub_rings[k + 1], liquid_patches[k + 1]);
+  });
   if (liquid_count == 3) closeTubLiquid();
 }
 
 void B::tubeAtCracks(Vec2) {
   tool_tip->setScale(0.7f);
-  for (int i = 1; i <= 2; ++i)
-    if (meets(tool_tip, tub_cracks[i]) && !crack_filled[i]) fillCrack(i);
+  crack_fills_.takeEach([this](size_t k) { fillCrack(int(k) + 1); });
   if (crack_count == 2) closeCracks();
 }
 

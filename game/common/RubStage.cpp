@@ -45,6 +45,8 @@ bool RubStage::rubs(engine::Node* patch) const {
       return patch->getScale() == 1.0f;
     case RubKind::Deepen:
       return patch->getOpacity() < row_.ceiling;
+    case RubKind::Rise:
+      return patch->getScale() < row_.riseTo;
   }
   return false;
 }
@@ -62,6 +64,9 @@ void RubStage::giveWay(engine::Node* patch) const {
       break;
     case RubKind::Deepen:
       patch->setOpacity(static_cast<uint8_t>(patch->getOpacity() + row_.stepUp));
+      break;
+    case RubKind::Rise:
+      patch->setScale(patch->getScale() + row_.riseStep);
       break;
     case RubKind::Count:
       break;

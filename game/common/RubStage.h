@@ -8,7 +8,8 @@
 //   Shrink: a patch at scale 1 goes back to 0 (a rinse);
 //   Deepen: a patch below `ceiling` opacity gains stepUp (a spray that soaks a stain);
 //   Count:  a patch above the floor only counts on the bar and keeps its opacity (a spray that
-//           wets the dirt before a sponge takes it off).
+//           wets the dirt before a sponge takes it off);
+//   Rise:   a patch below scale riseTo grows by riseStep (water filling a tub).
 // With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
@@ -25,7 +26,7 @@ namespace common {
 
 class ActivityLayer;
 
-enum class RubKind { Fade, Grow, Shrink, Count, Deepen };
+enum class RubKind { Fade, Grow, Shrink, Count, Deepen, Rise };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
 // or never (a loop that plays unpaused from the pick); or at each patch met, rubbed or already at
 // its floor (the tool sounds wherever it works); rubEach also knows: at a patch rubbed once the
@@ -65,6 +66,9 @@ struct RubRow {
   // the splash (splashBy) restarts when idle, then waits splashEvery (0: as the sound plays).
   bool everyContact = false;
   float splashEvery = 0.0f;
+  // ---- Rise: the scale gained per rub, and the scale at which it takes no more ----
+  float riseStep = 0.1f;
+  float riseTo = 1.0f;
 };
 
 class RubStage {
@@ -123,7 +127,7 @@ class RubStage {
 
   // ---- a rub the scene ends itself (a layer rubbed in or away to its end) ----
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
-  // its ceiling, each grown or shrunk one turned.
+  // its ceiling, each grown or shrunk one turned, each risen one at riseTo.
   bool spent() const;
 
   // ---- each patch taken once, its look the scene's (a foam raised, a rinse) ----

@@ -205,6 +205,9 @@ void B::bindTubTools() {
                 [this] { water_stream->setVisible(false); }, true, tool_tip);
   tub_pours_.bind({}, {liquid_patches.begin() + 1, liquid_patches.end()}, nullptr, &tub_liquid_);
   crack_fills_.bind({}, {tub_cracks.begin() + 1, tub_cracks.end()}, nullptr, &tube_);
+  tub_filling_.bind({.kind = common::RubKind::Rise, .share = 1.0, .loopWakes = true,
+                     .riseStep = 0.01f}, {clean_water}, bar(), &pipe_);
+  tub_filling_.meetThrough({tub_bg});  // wherever the pipe meets the tub
   pipe_.keepsTo([](Vec2 p) {  // to the tub's sides
     if (p.y > 459.0f) p.y = 458.0f;
     if (p.y < 157.0f) p.y = 158.0f;

@@ -364,6 +364,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   // The patches of the tub, the basin and the floor, each poured on once where the bottle meets
   // it; the tub's cracks, each filled once (patch k is node k + 1).
   common::RubStage tub_pours_, basin_pours_, floor_pours_, crack_fills_;
+  common::RubStage tub_filling_;  // the clean water rising under the pipe
   std::array<bool, 5> hole_cleared{};  // filter_holes[1..4] rubbed clean by the remover
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 

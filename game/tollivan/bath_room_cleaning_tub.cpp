@@ -207,13 +207,9 @@ void B::seatNewPlug() {
 // The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
 void B::fillTub(Vec2) {
   tool_tip->setScale(0.7f);
-  if (!meets(tool_tip, tub_bg) || clean_water->getScale() >= 1.0f) return;
+  if (tub_filling_.rub() == 0) return;
   water_stream->setVisible(true);
-  pipe_.loop().resume();
-  common::StageBars::add(bar(), 1.0);
-  clean_water->setScale(clean_water->getScale() + 0.01f);
-  if (clean_water->getScale() < 0.9f) return;
-  fillTubDone();
+  if (clean_water->getScale() >= 0.9f) fillTubDone();
 }
 
 // The tub full: its sparkle and the praise, the bar out, the pipe and its thumb off the plate, the

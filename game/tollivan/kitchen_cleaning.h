@@ -474,6 +474,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   int basin_state = BasinLocked;
   common::DragGroup basin_dishes_;  // each dish into the basin's water (home where picked)
   int dish_pick = 0;
+  common::RubStage dish_scrub_;  // the sponge on the dish out of the water, filling the bar
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
   // The dishes sent to the counter; past the last once the close-up has closed.

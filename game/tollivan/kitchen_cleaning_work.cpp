@@ -499,12 +499,8 @@ void K::dropIntoBasin(int n) {
 }
 
 void K::scrubDish(Vec2) {
-  if (dish_pick == 0) return;
-  basin_sponge->setLocalZOrder(10);
-  if (!meets(basin_sponge, dishes[dish_pick])) return;
+  if (dish_scrub_.rub() == 0) return;
   basin_sponge_particle->setVisible(true);
-  common::StageBars::add(bar_.bar(), 1.0);
-  dish_sponge_.loop().resume();
   if (barPercent() >= 95.0f) endScrub();
 }
 

@@ -328,7 +328,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::array<CleaningWork, 7> cleaningWorks();
   CleaningWork workAt(int working);
   void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
-  void sprayOn(const CleaningWork& work, engine::Vec2 p, common::LoopSound& loop);
+  void sprayOn(const CleaningWork& work, common::LoopSound& loop);
   void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
   void cleaningToolBack(bool ringsOff);
   void sprayBack();   // the spray's pictures back at rest on the plate

@@ -123,6 +123,7 @@ void K::bindTools() {
       [this, fridgeRings] {
         showRingsWhere(fridgeRings, Sprites{fridge_dusts}.subspan(1, kFridgeSpots), kFridgeSpongeRub);
       });
+  for (common::HeldTool* spray : {&spray_, &fridge_spray_}) spray->carriesAlong(spray_in_use);
   bindStoveAndBasinTools();
 }
 

@@ -246,16 +246,15 @@ void K::endCleaningStepAt(const CleaningWork& work) {
   if (*work.finished == int(work.spots.size())) endCleaningStep();
 }
 
-void K::workSpray(Vec2 p) {
+void K::workSpray(Vec2) {
   const CleaningWork work = workAt(cleaning_state);
-  sprayOn(work, p, spray_.loop());
+  sprayOn(work, spray_.loop());
   endCleaningStepAt(work);
 }
 
 // The spray at work on its spots (the main cleaning's or the fridge's), spot by spot: shown
 // spraying while it wets one, back at rest as one is finished, which is counted with its sparkle.
-void K::sprayOn(const CleaningWork& work, Vec2 p, common::LoopSound& loop) {
-  spray_in_use->setPosition(p);
+void K::sprayOn(const CleaningWork& work, common::LoopSound& loop) {
   common::forEachRubbed(
       common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
       [this, &loop](size_t) {
@@ -427,12 +426,12 @@ void K::cleaningToolBack(bool ringsOff) {
     for (Sprite* ring : workAt(working).rings) ring->setVisible(false);
 }
 
-// The spray's pictures back at rest: its waiting one shown, the working one with it.
+// The spray's pictures back at rest: its waiting one shown, the working one (gone home with it)
+// hidden.
 void K::sprayBack() {
   spray_tool->setVisible(true);
   spray_in_use->setVisible(false);
   spray_particle->setVisible(false);
-  spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
 }
 
 // ---- basin ----
@@ -597,11 +596,11 @@ void K::releaseOldItem(Vec2) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::sprayFridge(Vec2 p) {
+void K::sprayFridge(Vec2) {
   const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
   sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
            kFridgeSprayRub, 0.5f},
-          p, fridge_spray_.loop());
+          fridge_spray_.loop());
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 

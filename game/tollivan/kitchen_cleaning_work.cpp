@@ -666,26 +666,26 @@ void K::endFridgeSponge() {
             .later = {{ENGINE_SEL(K::random_come_fruit_item), 3.5f}}});
 }
 
+// The held item, raised by 10 at each move, to its own shadow: in its place, the plate leaves and
+// the next item (or the close) follows.
 void K::placeFruit(Vec2 p) {
   const int k = fruits_.held();
   if (k < 0) return;
   Sprite* fruit = fruit_items[k + 1];
   Sprite* shadow = fruit_shadows[k + 1];
-  fruit->setPosition(p);
   fruit->setLocalZOrder(fruit->getLocalZOrder() + 10);
-  if (!meets(fruit, shadow)) return;
-  fruits_[size_t(k)].state = common::DragGroup::Placed;
-  ++fruits_placed;
-  unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  // The item in its place; the plate leaves, and the next item (or the close) follows.
-  endStage({.next = FruitPlaced,
-            .state = &fridge_clean_state,
-            .hide = {shadow},
-            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
-            .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
-            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
-                      {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
-                      {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+  fruits_.followToOwnTarget(p, [shadow](size_t) { return shadow; }, [this, fruit, shadow](size_t) {
+    ++fruits_placed;
+    unschedule(ENGINE_SEL(K::random_come_fruit_item));
+    endStage({.next = FruitPlaced,
+              .state = &fridge_clean_state,
+              .hide = {shadow},
+              .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+              .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
+              .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                        {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
+                        {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+  });
 }
 
 void K::fruitInPlace(Sprite* fruit, Vec2 at) {

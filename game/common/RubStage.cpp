@@ -49,6 +49,8 @@ bool RubStage::rubs(engine::Node* patch) const {
       return patch->getOpacity() < row_.ceiling;
     case RubKind::Trim:
       return trimmed(patch) && trimmed(patch)->getPercentage() > float(row_.floor);
+    case RubKind::Rise:
+      return patch->getScale() < row_.riseTo;
   }
   return false;
 }
@@ -66,6 +68,9 @@ void RubStage::giveWay(engine::Node* patch) const {
       break;
     case RubKind::Deepen:
       patch->setOpacity(static_cast<uint8_t>(patch->getOpacity() + row_.stepUp));
+      break;
+    case RubKind::Rise:
+      patch->setScale(patch->getScale() + row_.riseStep);
       break;
     case RubKind::Count:
       break;

@@ -11,6 +11,7 @@
 //           wets the dirt before a sponge takes it off);
 //   Trim:   a bar patch (a ProgressTimer) above the floor loses stepDown percent (grass mown);
 //           wiped, it is emptied, its actions stopped, and parked.
+//   Rise:   a patch below scale riseTo grows by riseStep (water filling a tub).
 // With the bar gate, a full bar stops the rubbing (the next move can then end the stage).
 // The full-bar latch: once the bar reaches fullAt it is set back to latchTo and the stage ends
 // (the bars clamp at 100, so "reaches 100" is "is exactly 100").
@@ -28,7 +29,7 @@ namespace common {
 
 class ActivityLayer;
 
-enum class RubKind { Fade, Grow, Shrink, Count, Deepen, Trim };
+enum class RubKind { Fade, Grow, Shrink, Count, Deepen, Trim, Rise };
 // When a rub resumes the tool's rub loop: once in a move that rubbed, once for each patch rubbed,
 // or never (a loop that plays unpaused from the pick); or at each patch met, rubbed or already at
 // its floor (the tool sounds wherever it works); rubEach also knows: at a patch rubbed once the
@@ -69,6 +70,9 @@ struct RubRow {
   // the splash (splashBy) restarts when idle, then waits splashEvery (0: as the sound plays).
   bool everyContact = false;
   float splashEvery = 0.0f;
+  // ---- Rise: the scale gained per rub, and the scale at which it takes no more ----
+  float riseStep = 0.1f;
+  float riseTo = 1.0f;
 };
 
 class RubStage {
@@ -127,7 +131,7 @@ class RubStage {
 
   // ---- a rub the scene ends itself (a layer rubbed in or away to its end) ----
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
-  // its ceiling, each grown or shrunk one turned.
+  // its ceiling, each grown or shrunk one turned, each risen one at riseTo.
   bool spent() const;
 
   // ---- each patch taken once, its look the scene's (a foam raised, a rinse) ----

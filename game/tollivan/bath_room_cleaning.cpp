@@ -189,7 +189,7 @@ void B::bindTubTools() {
   auto untouched = [this] { return bar()->getPercentage() == 0.0f; };
   bindPlateTool(tub_liquid_, plateToolRow(LiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {831.10f, 105.60f}, {448.90f, 225.60f}, [this] { return liquid_count == 0; },
-                [this] { showDryRings(tub_poured, tub_rings, 3); },
+                [this] { showDryRings(tub_pours_, tub_rings); },
                 [this] { for (int i = 1; i <= 3; ++i) tub_rings[i]->setVisible(false); }, true,
                 tool_tip);
   bindPlateTool(tub_brush_, thumbToolRow(BrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
@@ -203,6 +203,11 @@ void B::bindTubTools() {
   bindPlateTool(pipe_, plateToolRow(PipeWaits, kPipeHome, "shower_new_1.mp3", kShowerTip),
                 water_pipe, pipe_thumb, {783.32f, 62.40f}, {437.18f, 364.80f}, untouched, {},
                 [this] { water_stream->setVisible(false); }, true, tool_tip);
+  tub_pours_.bind({}, {liquid_patches.begin() + 1, liquid_patches.end()}, nullptr, &tub_liquid_);
+  crack_fills_.bind({}, {tub_cracks.begin() + 1, tub_cracks.end()}, nullptr, &tube_);
+  tub_filling_.bind({.kind = common::RubKind::Rise, .share = 1.0, .loopWakes = true,
+                     .riseStep = 0.01f}, {clean_water}, bar(), &pipe_);
+  tub_filling_.meetThrough({tub_bg});  // wherever the pipe meets the tub
   pipe_.keepsTo([](Vec2 p) {  // to the tub's sides
     if (p.y > 459.0f) p.y = 458.0f;
     if (p.y < 157.0f) p.y = 158.0f;
@@ -225,12 +230,13 @@ void B::bindBasinTools() {
                 {545.35f, 572.40f}, always);
   bindPlateTool(tap_liquid_, plateToolRow(TapLiquidWaits, kLiquidHome), liquid_bottle, liquid_thumb,
                 {847.32f, 135.60f}, {442.59f, 241.20f}, [this] { return spot_count == 0; },
-                [this] { showDryRings(basin_poured, basin_rings, 4); },
+                [this] { showDryRings(basin_pours_, basin_rings); },
                 [this] { for (int i = 1; i <= 4; ++i) basin_rings[i]->setVisible(false); }, true,
                 tool_tip);
   bindPlateTool(tap_brush_, thumbToolRow(TapBrushWaits, "brush.mp3", kBrushTip), brush, brush_thumb,
                 {817.58f, 80.40f}, {443.49f, 243.60f}, untouched, {},
                 [this] { brush_bubbles->setVisible(false); }, true, tool_tip);
+  basin_pours_.bind({}, {basin_spots.begin() + 1, basin_spots.end()}, nullptr, &tap_liquid_);
 }
 
 // The floor: the sweeper's and the liquid's picks end the touch.
@@ -242,12 +248,13 @@ void B::bindFloorTools() {
                 floor_liquid_bottle, floor_liquid_thumb, {806.76f, 123.60f}, {269.52f, 64.80f},
                 [this] { return floor_spot_count == 0; },
                 [this] {
-                  showDryRings(floor_poured, floor_rings, 2);
+                  showDryRings(floor_pours_, floor_rings);
                   endThisTouch();
                 },
                 {}, true, tool_tip);
   bindPlateTool(mop_, plateToolRow(MopWaits, kMopHome, "brush.mp3", kMopTip), mop, mop_thumb,
                 {769.80f, 75.60f}, {268.62f, 52.80f}, untouched, {}, {}, true, tool_tip);
+  floor_pours_.bind({}, {floor_spots.begin() + 1, floor_spots.end()}, nullptr, &floor_liquid_);
 }
 
 // ---- building ----
@@ -440,9 +447,9 @@ void B::random_sound(float) {
 // ---- shared parts ----
 
 // The picked tool's red rings: shown on each patch that is still dry.
-void B::showDryRings(std::span<const bool> poured, std::span<Sprite* const> rings, int n) {
-  for (int i = 1; i <= n; ++i)
-    if (!poured[i]) rings[i]->setVisible(true);
+void B::showDryRings(const common::RubStage& pours, std::span<Sprite* const> rings) {
+  for (size_t k = 0; k < pours.patches().size(); ++k)
+    if (!pours.taken(k)) rings[k + 1]->setVisible(true);
 }
 
 void B::toolBack(Vec2 from, Vec2 to, bool rearm) {

@@ -23,6 +23,7 @@
 
 #include "common/DragGroup.h"
 #include "common/HeldTool.h"
+#include "common/RubStage.h"
 #include "common/ToolPlate.h"
 #include "common/TollivanFrame.h"
 
@@ -248,7 +249,7 @@ class bath_room_cleaning : public common::TollivanFrame {
   void pourOnFloorSpot(int i);
   void closeFloorLiquid();
   void mopFloorSpots(Vec2 p);
-  void showDryRings(std::span<const bool> poured, std::span<Sprite* const> rings, int n);
+  void showDryRings(const common::RubStage& pours, std::span<Sprite* const> rings);
   // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
   void toolBack(Vec2 from, Vec2 to, bool rearm);
   // The shared end of a rubbing stage: the tool's loop stopped, the plate out, the tool off the
@@ -360,12 +361,11 @@ class bath_room_cleaning : public common::TollivanFrame {
   int germ_count = 0, liquid_count = 0, scrub_count = 0, crack_count = 0;
   std::array<bool, 5> germ_taken{};  // germs[1..4] tapped away (their opacity shows kTaken)
   int sponge_count = 0, remover_count = 0;
-  // Each patch of the tub, the basin and the floor once its liquid is poured on ([1..n]).
-  std::array<bool, 4> tub_poured{};
-  std::array<bool, 5> basin_poured{};
-  std::array<bool, 3> floor_poured{};
+  // The patches of the tub, the basin and the floor, each poured on once where the bottle meets
+  // it; the tub's cracks, each filled once (patch k is node k + 1).
+  common::RubStage tub_pours_, basin_pours_, floor_pours_, crack_fills_;
+  common::RubStage tub_filling_;  // the clean water rising under the pipe
   std::array<bool, 5> hole_cleared{};  // filter_holes[1..4] rubbed clean by the remover
-  std::array<bool, 3> crack_filled{};  // tub_cracks[1..2] filled with cream
   int spot_count = 0, scrub_spot_count = 0, sweep_count = 0, floor_spot_count = 0, mop_count = 0;
 
   // ---- the tools, each bound over its area's state; the plate ----

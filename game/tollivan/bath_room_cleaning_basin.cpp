@@ -181,12 +181,10 @@ void B::oilAtTap(Vec2) {
 }
 
 void B::liquidOnBasin(Vec2) {
-  for (int i = 1; i <= 4; ++i) {
-    if (!meets(basin_spots[i], tool_tip) || basin_poured[i]) continue;
+  basin_pours_.takeEach([this](size_t k) {
     ++spot_count;
-    basin_poured[i] = true;
-    pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[i - 1], kLiquidHome,
-               basin_rings[i], basin_spots[i]);
-  }
+    pourLiquid(&tap_state_, TapLiquidPouring, TapLiquidWaits, kBasinPourAt[k], kLiquidHome,
+               basin_rings[k + 1], basin_spots[k + 1]);
+  });
   if (spot_count == 4) closeTapLiquid();
 }

@@ -32,7 +32,6 @@ void B::sweepPuddles(Vec2) {
 // back to its thumb and the liquid waits again 5 s later.
 void B::pourOnFloorSpot(int i) {
   ++floor_spot_count;
-  floor_poured[i] = true;
   tipAndDrip(floor_liquid_bottle, kFloorPourAt[i - 1], floor_liquid_drop, kFloorDropAt, 2);
   endStage({.next = FloorLiquidPouring,
             .state = &floor_state_,
@@ -83,8 +82,7 @@ void B::mopFloorSpots(Vec2) {
 
 void B::liquidOnFloor(Vec2) {
   tool_tip->setScale(1.3f);
-  for (int i = 1; i <= 2; ++i)
-    if (meets(floor_spots[i], tool_tip) && !floor_poured[i]) pourOnFloorSpot(i);
+  floor_pours_.takeEach([this](size_t k) { pourOnFloorSpot(int(k) + 1); });
   if (floor_spot_count == 2) closeFloorLiquid();
 }
 

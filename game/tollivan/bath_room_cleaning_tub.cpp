@@ -155,7 +155,6 @@ void B::scrubTubPatches(Vec2) {
 // waits again 1.9 s later.
 void B::fillCrack(int i) {
   ++crack_count;
-  crack_filled[i] = true;
   tube->setPosition(kCrackStart[i - 1]);
   endStage({.next = CrackFilling,
             .state = &tub_state_,
@@ -208,13 +207,9 @@ void B::seatNewPlug() {
 // The clean water grows by 0.01 a filling move, in single precision: 0.9 is passed on the 91st.
 void B::fillTub(Vec2) {
   tool_tip->setScale(0.7f);
-  if (!meets(tool_tip, tub_bg) || clean_water->getScale() >= 1.0f) return;
+  if (tub_filling_.rub() == 0) return;
   water_stream->setVisible(true);
-  pipe_.loop().resume();
-  common::StageBars::add(bar(), 1.0);
-  clean_water->setScale(clean_water->getScale() + 0.01f);
-  if (clean_water->getScale() < 0.9f) return;
-  fillTubDone();
+  if (clean_water->getScale() >= 0.9f) fillTubDone();
 }
 
 // The tub full: its sparkle and the praise, the bar out, the pipe and its thumb off the plate, the
@@ -242,20 +237,17 @@ void B::fillTubDone() {
 // ---- the held tools at their work ----
 
 void B::liquidOnTub(Vec2) {
-  for (int i = 1; i <= 3; ++i) {
-    if (!meets(tool_tip, liquid_patches[i]) || tub_poured[i]) continue;
+  tub_pours_.takeEach([this](size_t k) {
     ++liquid_count;
-    tub_poured[i] = true;
-    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[i - 1], {858.14f, 117.60f},
-               tub_rings[i], liquid_patches[i]);
-  }
+    pourLiquid(&tub_state_, LiquidPouring, LiquidWaits, kTubPourAt[k], {858.14f, 117.60f},
+               tub_rings[k + 1], liquid_patches[k + 1]);
+  });
   if (liquid_count == 3) closeTubLiquid();
 }
 
 void B::tubeAtCracks(Vec2) {
   tool_tip->setScale(0.7f);
-  for (int i = 1; i <= 2; ++i)
-    if (meets(tool_tip, tub_cracks[i]) && !crack_filled[i]) fillCrack(i);
+  crack_fills_.takeEach([this](size_t k) { fillCrack(int(k) + 1); });
   if (crack_count == 2) closeCracks();
 }
 

@@ -328,7 +328,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   std::array<CleaningWork, 7> cleaningWorks();
   CleaningWork workAt(int working);
   void cleaningSpotDone(const CleaningWork& work, size_t k, const char* plist);
-  void sprayOn(const CleaningWork& work, engine::Vec2 p, common::LoopSound& loop);
+  void sprayOn(const CleaningWork& work, common::LoopSound& loop);
   void endCleaningStepAt(const CleaningWork& work);  // the step's end once its last spot is done
   void cleaningToolBack(bool ringsOff);
   void sprayBack();   // the spray's pictures back at rest on the plate
@@ -474,6 +474,7 @@ class kitchen_cleaning : public common::TollivanFrame {
   int basin_state = BasinLocked;
   common::DragGroup basin_dishes_;  // each dish into the basin's water (home where picked)
   int dish_pick = 0;
+  common::RubStage dish_scrub_;  // the sponge on the dish out of the water, filling the bar
   int dish_back_taps = 0, dish_rinse_taps = 0, gel_drops = 0, basin_sponge_passes = 0;
   int dish_drop_hints = 0;
   // The dishes sent to the counter; past the last once the close-up has closed.

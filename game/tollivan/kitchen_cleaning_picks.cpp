@@ -123,6 +123,7 @@ void K::bindTools() {
       [this, fridgeRings] {
         showRingsWhere(fridgeRings, Sprites{fridge_dusts}.subspan(1, kFridgeSpots), kFridgeSpongeRub);
       });
+  for (common::HeldTool* spray : {&spray_, &fridge_spray_}) spray->carriesAlong(spray_in_use);
   bindStoveAndBasinTools();
 }
 
@@ -170,11 +171,12 @@ void K::bindStoveAndBasinTools() {
                 [this] {
                   releaseHint({844.62f, 474.0f}, {694.99f, 232.8f}, true);
                 });
-  bindPlateTool(dish_sponge_, plateToolRow(DishSpongeWaits, kDishSpongeOnPlate, "sponge.mp3"),
-                basin_sponge, nullptr, basin_tool_plate, [this] {
-                  releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
-                  basin_sponge_particle->setVisible(false);
-                });
+  common::ToolRow dishSponge = plateToolRow(DishSpongeWaits, kDishSpongeOnPlate, "sponge.mp3");
+  dishSponge.carriedZ = 10;
+  bindPlateTool(dish_sponge_, dishSponge, basin_sponge, nullptr, basin_tool_plate, [this] {
+    releaseHint({817.58f, 432.0f}, {484.06f, 114.0f}, basin_sponge_passes == 0);
+    basin_sponge_particle->setVisible(false);
+  });
 }
 
 // ---- basin ----
@@ -252,6 +254,8 @@ void K::tapDishInWater(Vec2 p) {
   if (dish_back_taps == 0) pathHintAfter({817.58f, 432.0f}, {484.06f, 114.0f}, 2.0f);
   ++dish_back_taps;
   dryDish(dish, n);
+  dish_scrub_.bind({.kind = common::RubKind::Count, .share = 1.0, .loopWakes = true}, {dish},
+                   bar_.bar(), &dish_sponge_);
   dish->runAction(jumpTo(0.5f, kDishCounter[n - 1], 200.0f, 1));
   endStage({.next = DishSpongeWaits,
             .state = &basin_state,

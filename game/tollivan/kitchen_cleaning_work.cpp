@@ -246,16 +246,15 @@ void K::endCleaningStepAt(const CleaningWork& work) {
   if (*work.finished == int(work.spots.size())) endCleaningStep();
 }
 
-void K::workSpray(Vec2 p) {
+void K::workSpray(Vec2) {
   const CleaningWork work = workAt(cleaning_state);
-  sprayOn(work, p, spray_.loop());
+  sprayOn(work, spray_.loop());
   endCleaningStepAt(work);
 }
 
 // The spray at work on its spots (the main cleaning's or the fridge's), spot by spot: shown
 // spraying while it wets one, back at rest as one is finished, which is counted with its sparkle.
-void K::sprayOn(const CleaningWork& work, Vec2 p, common::LoopSound& loop) {
-  spray_in_use->setPosition(p);
+void K::sprayOn(const CleaningWork& work, common::LoopSound& loop) {
   common::forEachRubbed(
       common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
       [this, &loop](size_t) {
@@ -427,12 +426,12 @@ void K::cleaningToolBack(bool ringsOff) {
     for (Sprite* ring : workAt(working).rings) ring->setVisible(false);
 }
 
-// The spray's pictures back at rest: its waiting one shown, the working one with it.
+// The spray's pictures back at rest: its waiting one shown, the working one (gone home with it)
+// hidden.
 void K::sprayBack() {
   spray_tool->setVisible(true);
   spray_in_use->setVisible(false);
   spray_particle->setVisible(false);
-  spray_in_use->runAction(easedTo(0.5f, kSprayOnPlate));
 }
 
 // ---- basin ----
@@ -499,12 +498,8 @@ void K::dropIntoBasin(int n) {
 }
 
 void K::scrubDish(Vec2) {
-  if (dish_pick == 0) return;
-  basin_sponge->setLocalZOrder(10);
-  if (!meets(basin_sponge, dishes[dish_pick])) return;
+  if (dish_scrub_.rub() == 0) return;
   basin_sponge_particle->setVisible(true);
-  common::StageBars::add(bar_.bar(), 1.0);
-  dish_sponge_.loop().resume();
   if (barPercent() >= 95.0f) endScrub();
 }
 
@@ -601,11 +596,11 @@ void K::releaseOldItem(Vec2) {
 
 // ---- fridge: spray, sponge and the new items ----
 
-void K::sprayFridge(Vec2 p) {
+void K::sprayFridge(Vec2) {
   const Sprites drops = fromOne(fridge_drops, kFridgeSpots);
   sprayOn({FridgeSpraying, drops, fromOne(fridge_rings, kFridgeSpots), drops, &fridge_sprayed,
            kFridgeSprayRub, 0.5f},
-          p, fridge_spray_.loop());
+          fridge_spray_.loop());
   if (fridge_sprayed == kFridgeSpots) endFridgeSpray();
 }
 
@@ -671,26 +666,26 @@ void K::endFridgeSponge() {
             .later = {{ENGINE_SEL(K::random_come_fruit_item), 3.5f}}});
 }
 
+// The held item, raised by 10 at each move, to its own shadow: in its place, the plate leaves and
+// the next item (or the close) follows.
 void K::placeFruit(Vec2 p) {
   const int k = fruits_.held();
   if (k < 0) return;
   Sprite* fruit = fruit_items[k + 1];
   Sprite* shadow = fruit_shadows[k + 1];
-  fruit->setPosition(p);
   fruit->setLocalZOrder(fruit->getLocalZOrder() + 10);
-  if (!meets(fruit, shadow)) return;
-  fruits_[size_t(k)].state = common::DragGroup::Placed;
-  ++fruits_placed;
-  unschedule(ENGINE_SEL(K::random_come_fruit_item));
-  // The item in its place; the plate leaves, and the next item (or the close) follows.
-  endStage({.next = FruitPlaced,
-            .state = &fridge_clean_state,
-            .hide = {shadow},
-            .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
-            .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
-            .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
-                      {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
-                      {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+  fruits_.followToOwnTarget(p, [shadow](size_t) { return shadow; }, [this, fruit, shadow](size_t) {
+    ++fruits_placed;
+    unschedule(ENGINE_SEL(K::random_come_fruit_item));
+    endStage({.next = FruitPlaced,
+              .state = &fridge_clean_state,
+              .hide = {shadow},
+              .out = {{{tool_plate}, common::plateOut(kPlateParked), 0.5f}},
+              .own = [this, fruit, shadow] { fruitInPlace(fruit, shadow->getPosition()); },
+              .later = {{ENGINE_SEL(FramedActivity::appreciate_sound), 0.1f},
+                        {ENGINE_SEL(K::random_come_fruit_item), 1.5f},
+                        {ENGINE_SEL(K::freeze_popup_close), 1.5f}}});
+  });
 }
 
 void K::fruitInPlace(Sprite* fruit, Vec2 at) {

@@ -1,5 +1,5 @@
-// Rub stages: fade, grow, shrink, count and deepen, and the full-bar latch; patch by patch with a
-// paced sound; each patch taken once; the opacity-step rub.
+// Rub stages: fade, grow, shrink, count, deepen and rise, and the full-bar latch; patch by patch
+// with a paced sound; each patch taken once; the opacity-step rub.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -280,8 +280,8 @@ TEST_F(LayerTest, TheRubLoopWakesAsTheRowSays) {
 }
 
 // A tool that is no held tool: its hit sprite and loop bound directly. A patch left at opacity 0
-// goes once, parked where the row says; a bath rises where another node (the grime) is met, and
-// wakes the loop.
+// goes once, parked where the row says; a bath deepens, and water rises in scale, where another
+// node (the grime) is met, and each wakes the loop.
 TEST_F(LayerTest, RubsWithAPlainHeadParkOnceAndRiseThroughAContact) {
   common::StageBars bars;
   bars.build(layer, 1);
@@ -317,6 +317,24 @@ TEST_F(LayerTest, RubsWithAPlainHeadParkOnceAndRiseThroughAContact) {
   grime->setPosition({900, 100});
   bath->setOpacity(0);
   EXPECT_EQ(pour.rub(), 0);  // the bath itself is not what the bowl must meet
+
+  // Water rises by its step where the grime is met, up to riseTo.
+  engine::Node* water = box({600, 600}, 40);
+  water->setScale(0.0f);
+  common::RubStage fill;
+  fill.bind({.kind = common::RubKind::Rise, .share = 2.0, .loopWakes = true, .riseStep = 0.25f,
+             .riseTo = 0.75f},
+            {water}, bars.bar(1), bowl, &loop);
+  fill.meetThrough({grime});
+  EXPECT_EQ(fill.rub(), 0);  // the grime is out of the bowl's reach
+  grime->setPosition({300, 300});
+  const float bar = bars.bar(1)->getPercentage();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fill.rub(), 1);
+  EXPECT_EQ(water->getScale(), 0.75f);
+  EXPECT_EQ(fill.rub(), 0);  // at riseTo it takes no more
+  EXPECT_TRUE(fill.spent());
+  EXPECT_EQ(d.count("sound", "resume"), 5u);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), bar + 6.0f);
 }
 
 // Patch by patch: with onePatch only the first open patch met gives way in a move; a rub that

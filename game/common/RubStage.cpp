@@ -214,6 +214,7 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
     taken(i);
     StageBars::add(bar_, row_.share);
     ++count;
+    if (row_.onePatch) break;
   }
   return count;
 }

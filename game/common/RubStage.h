@@ -53,7 +53,7 @@ struct RubRow {
   LoopWake wakes = LoopWake::EachMove;
   bool barGate = false;   // patches give way only while the bar is below fullAt
   // ---- a rub patch by patch (rubEach) ----
-  bool onePatch = false;  // only the first open patch met gives way in a move
+  bool onePatch = false;  // only the first open patch met gives way (or is taken) in a move
   int wipedAt = -1;       // a rub that leaves a patch at or below this wipes it where it stands,
                           // at wipedOpacity (-1: none is wiped there)
   const char* countLog = nullptr;  // logged at each rub with the rubs counted so far
@@ -130,8 +130,8 @@ class RubStage {
   // Which patches are taken is kept here, never read from the nodes. A patch is met by the tool's
   // head or, once given, by any of several heads (a shower's two spray points).
   void meetBy(std::vector<engine::Node*> heads) { heads_ = std::move(heads); }
-  // One move: each patch met and not yet taken is taken, in order: the loop wakes (EachPatch), the
-  // patch goes to `taken`, then its share to the bar. Returns how many it took.
+  // One move: each patch met, not yet taken (onePatch: the first such), is taken in order: the
+  // loop wakes (EachPatch), the patch goes to `taken`, its share to the bar. Returns the count.
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
 

@@ -385,6 +385,7 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
   common::HeldTool switchScrewdriverHeld;
+  common::RubStage computerScrewPass, switchScrewPass;  // each screw taken once a pass
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;

@@ -75,6 +75,12 @@ engine::ActionPtr screwSoundTwice() {
   return repeat(call([] { playOnce("Screw Fitting.mp3"); }), 2);
 }
 
+// A pass of screws: each taken once, by the screwdriver's tip, one a move.
+void screwsWait(common::RubStage& pass, std::span<engine::Sprite* const> screws,
+                common::HeldTool& screwdriver) {
+  pass.bind({.onePatch = true}, {screws.begin(), screws.end()}, nullptr, &screwdriver);
+}
+
 }  // namespace
 
 // ---- building ----
@@ -92,6 +98,7 @@ void Roomcleaningview::buildComputer() {
   screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   bindFlownHome(screwdriverHeld, computerScrewdriver, kScrewdriverHome, screwdriverState, 0,
                 screwdriverTip, kTipOffset);
+  screwsWait(computerScrewPass, computerScrews, screwdriverHeld);
 }
 
 void Roomcleaningview::buildSoldering() {
@@ -141,9 +148,8 @@ void Roomcleaningview::pickScrewdriver(Vec2 p) {
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
   if (holding_ != HoldsScrewdriver) return;
   screwdriverHeld.follow(p);
-  for (size_t k = 0; k < 4; ++k) {
+  computerScrewPass.takeEach([this](size_t k) {
     engine::Sprite* screw = computerScrews[k];
-    if (computerScrewStates[k] != Waiting || !meets(screwdriverTip, screw)) continue;
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
     mark(screw, computerScrewStates[k], Taken);
@@ -152,8 +158,7 @@ void Roomcleaningview::dragScrewdriver(Vec2 p) {
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
     handpointer(ComputerScrewWorks);
-    return;
-  }
+  });
 }
 
 void Roomcleaningview::workComputerScrew() {
@@ -214,6 +219,7 @@ void Roomcleaningview::rearmComputer() {
     computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
     mark(computerScrews[k], computerScrewStates[k], Waiting);
   }
+  screwsWait(computerScrewPass, computerScrews, screwdriverHeld);
   computerBack->setPosition(kComputerBackAt);
   computerScrewdriver->runAction(
       panelCome(1.0f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -426,6 +432,7 @@ void Roomcleaningview::buildSwitchboard() {
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
   bindFlownHome(switchScrewdriverHeld, switchScrewdriver, kSwitchScrewdriverRest,
                 switchScrewdriverState, 41, screwdriverTip, kTipOffset);
+  screwsWait(switchScrewPass, switchboardScrews, switchScrewdriverHeld);
   for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},
                                std::pair{&wireEffect, "Yorb_wire.plist"}}) {
     *effect = common::spawnParticle(this, plist, kEffectAt, 1.0f, 0);
@@ -452,9 +459,8 @@ void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
   if (holding_ != HoldsSwitchScrewdriver) return;
   switchScrewdriverHeld.follow(p);
-  for (size_t k = 0; k < 2; ++k) {
+  switchScrewPass.takeEach([this](size_t k) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (!meets(screwdriverTip, screw) || switchScrewStates[k] != Waiting) continue;
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
     mark(screw, switchScrewStates[k], Taken);
@@ -462,8 +468,7 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
     mark(switchScrewdriver, switchScrewdriverState, Done);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
     handpointer(SwitchScrewWorks);
-    return;
-  }
+  });
 }
 
 void Roomcleaningview::workSwitchScrew() {
@@ -564,6 +569,7 @@ void Roomcleaningview::coverWaitsForItsScrews() {
     switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
     mark(switchboardScrews[k], switchScrewStates[k], Waiting);
   }
+  screwsWait(switchScrewPass, switchboardScrews, switchScrewdriverHeld);
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) { switchScrewdriverHeld.letGo(); }

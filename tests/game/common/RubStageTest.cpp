@@ -571,4 +571,18 @@ TEST_F(LayerTest, TakeEachTakesEveryMetPatchOnceByAnyHead) {
   EXPECT_TRUE(rinse.taken(2));
 }
 
+// With onePatch a move takes only the first patch it meets; the others wait for a later move.
+TEST_F(LayerTest, TakeEachWithOnePatchTakesTheFirstMetOnly) {
+  auto* head = box({100, 100}, 40);
+  std::vector<engine::Node*> screws = {box({700, 700}, 20), box({95, 100}, 20), box({105, 100}, 20)};
+  common::RubStage pass;
+  pass.bind({.onePatch = true}, screws, nullptr, head, nullptr);
+  std::vector<size_t> handed;
+  auto take = [&] { return pass.takeEach([&](size_t k) { handed.push_back(k); }); };
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 1);
+  EXPECT_EQ(take(), 0);
+  EXPECT_EQ(handed, (std::vector<size_t>{1, 2}));
+}
+
 }  // namespace

@@ -413,6 +413,9 @@ void Roomcleaningview::buildBarAndHands() {
   boardRub.bind({.kind = common::RubKind::Fade, .share = 0.5, .floor = 0, .stepDown = 1,
                  .barGate = true},
                 {boardDust}, stageBar(), &dusterTool);
+  // the saw's own picture cuts (its head is the wood dust), each cutting move waking its loop
+  cutRub.bind({.kind = common::RubKind::Count, .share = 0.5, .loopWakes = true, .barGate = true},
+              {chairCutLine}, stageBar(), sawTool, &sawHeld.loop());
 }
 
 // ---- the pop-ups, the bar, the hands ----

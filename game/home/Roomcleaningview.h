@@ -353,7 +353,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *acNetDust2 = nullptr, *acOpenFront = nullptr, *dryer = nullptr;
   engine::ParticleSystem* dryerParticle = nullptr;
   common::HeldTool dryerTool;
-  common::RubStage netRub1, netRub2;
+  common::RubStage netRub1, netRub2, cutRub;  // cutRub: the saw's, on the chair's stage bar
   // chair
   engine::Layer* chairPopupLayer = nullptr;
   engine::Sprite *chairWhole = nullptr, *chairLegless = nullptr;

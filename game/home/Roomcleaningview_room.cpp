@@ -276,14 +276,10 @@ void Roomcleaningview::dragGlue(Vec2 p) {
 
 void Roomcleaningview::saw(Vec2 p) {
   sawHeld.follow(p);
-  const float percent = stageBar()->getPercentage();
-  if (meets(sawTool, chairCutLine) && percent < 100.0f) {
-    sawHeld.loop().resume();
+  if (cutRub.rub() > 0)
     woodParticle->setVisible(true);
-    common::StageBars::add(stageBar(), 0.5);
-    return;
-  }
-  if (percent == 100.0f) finishCut();
+  else if (stageBar()->getPercentage() == 100.0f)
+    finishCut();
 }
 
 void Roomcleaningview::finishCut() {

@@ -484,10 +484,11 @@ void Roomcleaningview::flyHome(engine::Node* tool, int& state, Vec2 home, int hi
 
 void Roomcleaningview::bindFlownHome(common::HeldTool& tool, engine::Node* node, Vec2 home,
                                      int& state, int hint, engine::Node* tip, Vec2 tipFrom,
-                                     int ready) {
-  tool.bind({.home = home, .releaseStopsAll = true, .backSound = "tool_fly_back.mp3",
-             .backSoundOnTheWay = true},
-            node, nullptr, tip);
+                                     int ready, engine::Node* thumb) {
+  const auto back = thumb ? common::ToolReturn::FlyAndHide : common::ToolReturn::Fly;
+  tool.bind({.home = home, .back = back, .releaseStopsAll = true,
+             .backSound = "tool_fly_back.mp3", .homeAtThumb = true, .backSoundOnTheWay = true},
+            node, thumb, tip);
   tool.carriesBeside(tip, tipFrom);
   tool.landsWith([this, &state, hint, ready] {
     if (!hint) return fadeBack(state, ready);

@@ -202,10 +202,11 @@ class Roomcleaningview : public common::SchoolFrame {
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
-  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite).
+  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite);
+  // one with a thumb flies to it and hides, and the thumb shows and fades back.
   void bindFlownHome(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int& state,
                      int hint, engine::Node* tip = nullptr, engine::Vec2 tipFrom = {},
-                     int ready = Waiting);
+                     int ready = Waiting, engine::Node* thumb = nullptr);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -339,6 +340,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Layer* solderingPopupLayer = nullptr;
   engine::Sprite *yellowWire = nullptr, *redWire = nullptr;
   engine::Sprite *solderToolThumb = nullptr, *solderTool = nullptr, *solderTip = nullptr;
+  common::HeldTool solderHeld;
   engine::Sprite *redWireEnd = nullptr, *redJoint = nullptr;
   engine::Sprite *yellowWireEnd = nullptr, *yellowJoint = nullptr;
   engine::ParticleSystem *sparkEffect = nullptr, *wireEffect = nullptr;

@@ -110,6 +110,8 @@ void Roomcleaningview::buildSoldering() {
   solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
   solderTool = addSprite(this, "soldering_tool.png", kSolderTray, 0, {0.5f, 0.5f}, false);
   solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, kHitBox);
+  bindFlownHome(solderHeld, solderTool, kSolderTray, solderState, 0, solderTip, kSolderTipOffset,
+                Waiting, solderToolThumb);
   redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
@@ -277,16 +279,13 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
   if (!hits(solderToolThumb, p) || solderState != Waiting) return;
   hideAllHands();
   mark(solderToolThumb, solderState, Taken);
-  solderToolThumb->setVisible(false);
-  solderTool->setPosition(kSolderTray);
-  solderTool->setVisible(true);
+  solderHeld.take(kSolderTray);
   hold(HoldsSolderTool);
   playOnce("fill_up_bar.mp3");
 }
 
 void Roomcleaningview::solder(Vec2 p) {
-  solderTool->setPosition(p);
-  solderTip->setPosition(p + kSolderTipOffset);
+  solderHeld.follow(p);
   if (meets(solderTip, redJoint) && redJointState == Waiting)
     solderJoint(true);
   else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
@@ -329,11 +328,7 @@ void Roomcleaningview::solderJoint(bool red) {
   advanceFrom(Soldering);
 }
 
-void Roomcleaningview::returnSolderTool(Vec2) {
-  engine::AudioEngine::stopAll();
-  solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
-  solderToolThumb->runAction(delayed(0.5f, show(), fadeBack(solderState, Waiting)));
-}
+void Roomcleaningview::returnSolderTool(Vec2) { solderHeld.letGo(); }
 
 void Roomcleaningview::returnWireEnd(Vec2) {
   const bool red = heldItem_ == 0;

@@ -223,30 +223,24 @@ class Roomcleaningview : public common::SchoolFrame {
   void completeWiring();
   void finish();
 
-  // ---- the touch: what the finger holds ----
-  // Taken by a touch's pick and given up where the thing is placed or set to work, or at the
-  // touch's end. The drag and release rows answer to it alone: a thing let go keeps its held mark
-  // while it flies home, and the next touch must not drag (or place) it.
+  // ---- the touch: the tool the finger holds ----
+  // Taken by a touch's pick and given up where the tool is set to work, or at the touch's end.
+  // The tools' drag and release rows answer to it alone (the dragged things to their groups): a
+  // tool let go keeps its held mark while it flies home, and the next touch must not carry it.
   enum Holding : int {
     HoldsNothing,
-    HoldsBook,
     HoldsScrewdriver,
-    HoldsWireEnd,  // red, yellow
     HoldsSolderTool,
-    HoldsKey,
     HoldsDryer,
     HoldsSaw,
     HoldsGlue,
     HoldsLeg,
-    HoldsStringEnd,
     HoldsDuster,
     HoldsBulb,
     HoldsSwitchScrewdriver,
-    HoldsSwitchWireEnd,
   };
   int holding_ = HoldsNothing;
-  size_t heldItem_ = 0;  // which of its group: a book, a wire end, a key, a string end
-  void hold(int what, size_t item = 0);
+  void hold(int what) { holding_ = what; }
   void letGo(engine::Vec2 = {});
 
   // touch-began, by step
@@ -327,6 +321,9 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite* roomLamp2 = nullptr;
   std::array<engine::Sprite*, 3> books{}, bookShadows{};
   engine::Sprite* bookFinal = nullptr;
+  // dragged to their places: a book, a key, a wire end to its joint, a string end to its screw, a
+  // switch wire end to its other end; the one held is the group's
+  common::DragGroup bookDrag, keyDrag, wireEndDrag, stringEndDrag, switchWireEndDrag;
   engine::Sprite* blackPage = nullptr;
   // computer
   engine::Layer* computerPopupLayer = nullptr;

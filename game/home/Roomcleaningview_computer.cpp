@@ -116,6 +116,8 @@ void Roomcleaningview::buildSoldering() {
   redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  wireEndDrag.add(redWireEnd, kRedWireEndAt);
+  wireEndDrag.add(yellowWireEnd, kYellowWireEndAt);
 }
 
 void Roomcleaningview::buildKeyboard() {
@@ -129,6 +131,7 @@ void Roomcleaningview::buildKeyboard() {
   keys[2] = addSprite(keyboardPopupLayer, "o_butoon_thumb.png", kKeyHomeAt[2]);
   keys[1] = addSprite(keyboardPopupLayer, "5_butoon_thumb.png", kKeyHomeAt[1]);
   keys[0] = addSprite(keyboardPopupLayer, "H_butoon_thumb.png", kKeyHomeAt[0]);
+  for (size_t k = 0; k < 4; ++k) keyDrag.add(keys[k], kKeyHomeAt[k]);
 }
 
 // ---- the computer: steps 1, 2, 3 and 6 ----
@@ -242,7 +245,7 @@ void Roomcleaningview::pickWireEnd(Vec2 p) {
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
     mark(end, wireEndStates[k], Taken);
-    hold(HoldsWireEnd, k);
+    wireEndDrag.take(k);
     handpointer(k == 0 ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
   }
@@ -250,21 +253,20 @@ void Roomcleaningview::pickWireEnd(Vec2 p) {
 
 void Roomcleaningview::dragWireEnds(Vec2 p) {
   struct Wire {
-    engine::Sprite *end, *joint, *wire;
+    engine::Sprite *joint, *wire;
     const char* joined;
   };
-  const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
-                        {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
-  const Wire& w = wires[heldItem_];
-  w.end->setPosition(p);
-  sparkEffect->setPosition(p);
-  if (!meets(w.end, w.joint)) return;
-  letGo();
-  sparkEffect->setVisible(false);
-  playOnce("cable_repair.mp3");
-  mark(w.end, wireEndStates[heldItem_], Done);
-  w.wire->setTexture(w.joined);
-  praiseAfter(0.1f);
+  const Wire wires[] = {{redJoint, redWire, "soldering_red_wire_2.png"},
+                        {yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
+  if (wireEndDrag.held() >= 0) sparkEffect->setPosition(p);  // the spark goes with a held end
+  auto joint = [&wires](size_t k) { return wires[k].joint; };
+  wireEndDrag.followToOwnTarget(p, joint, [this, &wires](size_t k) {
+    sparkEffect->setVisible(false);
+    playOnce("cable_repair.mp3");
+    mark(wireEndDrag[k].node, wireEndStates[k], Done);
+    wires[k].wire->setTexture(wires[k].joined);
+    praiseAfter(0.1f);
+  });
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
@@ -331,12 +333,12 @@ void Roomcleaningview::solderJoint(bool red) {
 void Roomcleaningview::returnSolderTool(Vec2) { solderHeld.letGo(); }
 
 void Roomcleaningview::returnWireEnd(Vec2) {
-  const bool red = heldItem_ == 0;
-  engine::Sprite* end = red ? redWireEnd : yellowWireEnd;
-  sparkEffect->setVisible(false);
-  end->setPosition(red ? kRedWireEndAt : kYellowWireEndAt);
-  mark(end, wireEndStates[heldItem_], Waiting);
-  handpointer(red ? HintRedWire : HintYellowWire);
+  wireEndDrag.releaseHeld([this](size_t k) {
+    sparkEffect->setVisible(false);
+    wireEndDrag[k].node->setPosition(wireEndDrag[k].home);
+    mark(wireEndDrag[k].node, wireEndStates[k], Waiting);
+    handpointer(k == 0 ? HintRedWire : HintYellowWire);
+  });
 }
 
 // ---- the keyboard: steps 7 and 8 ----
@@ -358,19 +360,18 @@ void Roomcleaningview::pickKey(Vec2 p) {
     playOnce("fill_up_bar.mp3");
     mark(key, keyStates[k], Taken);
     cueCircles[k]->setVisible(true);
-    hold(HoldsKey, k);
+    keyDrag.take(k);
     return;
   }
 }
 
 void Roomcleaningview::dragKey(Vec2 p) {
-  keys[heldItem_]->setPosition(p);
-  if (meets(keys[heldItem_], keySlots[heldItem_])) placeKey(heldItem_);
+  keyDrag.followToOwnTarget(p, [this](size_t k) { return keySlots[k]; },
+                            [this](size_t k) { placeKey(k); });
 }
 
 void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
-  letGo();
   playOnce("put_on_tray_metal.mp3");
   mark(key, keyStates[k], Done);
   keySparklePoint = kKeySlotAt[k];
@@ -395,8 +396,10 @@ void Roomcleaningview::completeKeyboard() {
 }
 
 void Roomcleaningview::returnKey(Vec2) {
-  cueCircles[heldItem_]->setVisible(false);
-  flyHome(keys[heldItem_], keyStates[heldItem_], kKeyHomeAt[heldItem_], 0);
+  keyDrag.releaseHeld([this](size_t k) {
+    cueCircles[k]->setVisible(false);
+    flyHome(keys[k], keyStates[k], kKeyHomeAt[k], 0);
+  });
 }
 
 // ---- the switchboard lamp: steps 40 to 43, and the finish ----
@@ -424,6 +427,7 @@ void Roomcleaningview::buildSwitchboard() {
         addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
   for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
+  for (size_t k = 0; k < 6; ++k) switchWireEndDrag.add(wireEnds[k], kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
   bindFlownHome(switchScrewdriverHeld, switchScrewdriver, kSwitchScrewdriverRest,
                 switchScrewdriverState, 41, screwdriverTip, kTipOffset);
@@ -521,26 +525,25 @@ void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
     handpointer(HideHint);
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    hold(HoldsSwitchWireEnd, k);
+    switchWireEndDrag.take(k);
     return;
   }
 }
 
+// A wire's upper end is 2w and its lower end 2w + 1: either, held, joins the other.
 void Roomcleaningview::joinSwitchWires(Vec2 p) {
-  const size_t w = heldItem_ / 2;
-  engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
-  wireEnds[heldItem_]->setPosition(p);
-  sparkEffect->setPosition(p);
-  if (!meets(upper, lower)) return;
-  letGo();
-  sparkEffect->setVisible(false);
-  mark(upper, switchWireEndStates[2 * w], Done);
-  mark(lower, switchWireEndStates[2 * w + 1], Done);
-  upperWires[w]->setVisible(false);
-  lowerWires[w]->setVisible(false);
-  fullWires[w]->setVisible(true);
-  playOnce("cable_repair.mp3");
-  handpointer(WiringDone);
+  if (switchWireEndDrag.held() >= 0) sparkEffect->setPosition(p);
+  switchWireEndDrag.followToPartner(p, [](size_t k) { return k ^ 1u; }, [this](size_t upper) {
+    const size_t w = upper / 2;
+    sparkEffect->setVisible(false);
+    mark(wireEnds[upper], switchWireEndStates[upper], Done);
+    mark(wireEnds[upper + 1], switchWireEndStates[upper + 1], Done);
+    upperWires[w]->setVisible(false);
+    lowerWires[w]->setVisible(false);
+    fullWires[w]->setVisible(true);
+    playOnce("cable_repair.mp3");
+    handpointer(WiringDone);
+  });
 }
 
 void Roomcleaningview::completeWiring() {
@@ -570,9 +573,11 @@ void Roomcleaningview::coverWaitsForItsScrews() {
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) { switchScrewdriverHeld.letGo(); }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
-  sparkEffect->setVisible(false);
-  mark(wireEnds[heldItem_], switchWireEndStates[heldItem_], Waiting);
-  wireEnds[heldItem_]->setPosition(kWireEndAt[heldItem_]);
+  switchWireEndDrag.releaseHeld([this](size_t k) {
+    sparkEffect->setVisible(false);
+    mark(wireEnds[k], switchWireEndStates[k], Waiting);
+    wireEnds[k]->setPosition(kWireEndAt[k]);
+  });
 }
 
 void Roomcleaningview::finish() {

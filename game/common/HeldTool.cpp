@@ -180,13 +180,14 @@ void HeldTool::letGo() {
       tool_->setPosition(row_.home);
     }
   } else if (row_.back == ToolReturn::FlyAndHide) {
-    std::vector<engine::ActionPtr> way{moveTo(row_.backSeconds, home()), hide()};
+    std::vector<engine::ActionPtr> way{soundedOnTheWay(moveTo(row_.backSeconds, home())), hide()};
     if (onHome_) way.push_back(call(onHome_));
     engine::ActionPtr home = sequence(std::move(way));
     home->setTag(kToolReturnTag);
     tool_->runAction(home);
     if (thumb_) {
-      engine::ActionPtr showAtHome = delayed(row_.backSeconds, show());
+      engine::ActionPtr showAtHome = landing_ ? delayed(row_.backSeconds, show(), landing_())
+                                              : delayed(row_.backSeconds, show());
       showAtHome->setTag(kToolReturnTag);
       thumb_->runAction(showAtHome);
     }
@@ -230,12 +231,16 @@ engine::ActionPtr HeldTool::wayHome() const {
   return row_.backEases ? easeBackInOut(move) : move;
 }
 
-// The tool's own way home: its sound with the first frame when the row says so, its landing after.
+// The tool's own way home, its landing after.
 engine::ActionPtr HeldTool::flownHome() const {
-  engine::ActionPtr way = wayHome();
-  if (row_.backSoundOnTheWay && row_.backSound)
-    way = spawn(std::move(way), call([sound = row_.backSound] { playOnce(sound); }));
+  engine::ActionPtr way = soundedOnTheWay(wayHome());
   return landing_ ? sequence(std::move(way), landing_()) : way;
+}
+
+// A way home with its back sound at the first frame, when the row says so.
+engine::ActionPtr HeldTool::soundedOnTheWay(engine::ActionPtr way) const {
+  if (!row_.backSoundOnTheWay || !row_.backSound) return way;
+  return spawn(std::move(way), call([sound = row_.backSound] { playOnce(sound); }));
 }
 
 // A tool put back at once: nothing flies, so its loop ends before the back sound, and it is home

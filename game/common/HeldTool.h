@@ -68,7 +68,7 @@ struct ToolRow {
   const char* backSound = kToolBackSound;  // the tool-back sound of a release (null: none)
   int backBy = 1;  // the steps a release moves its state back: 1 to its waiting step, 2 to a
                    //   resting step before it, from which the scene's hint moves it on
-  bool homeAtThumb = false;  // ToPlate: a release sends it to where its thumb stands by then
+  bool homeAtThumb = false;  // ToPlate, FlyAndHide: a release sends it to where its thumb stands
   bool thumbStays = false;   // a pick leaves the thumb in sight (a slice taken off a pizza)
   bool swapsOnCarry = false;  // its thumb hides and the tool shows at each carry, not at the pick
   bool pickHidesHint = true;  // false: a pick with its own click leaves the frame's hint as it is
@@ -81,8 +81,8 @@ struct ToolRow {
   std::optional<int> carriedZ{};  // the depth each carry raises it to (its head first); none: kept
   engine::Vec2 carriedFrom{};  // where a carry (or the scene's follow) sets it from the finger
   bool homeAtPick = false;  // Fly, FlyAndHide: home is where it (or its thumb) stood at the pick
-  bool backSoundOnTheWay = false;  // Fly: the tool-back sound plays with the way home's first
-                                   //   frame, not at the release
+  bool backSoundOnTheWay = false;  // Fly, FlyAndHide: the tool-back sound plays with the way
+                                   //   home's first frame, not at the release
 };
 
 class HeldTool {
@@ -160,7 +160,7 @@ class HeldTool {
   engine::Node* thumb() const { return thumb_; }  // where it waits on the plate (null: none)
   engine::Node* head() const { return head_ ? head_ : tool_; }
 
-  // ---- what a tool flown home does as it lands (a Fly return) ----
+  // ---- what a tool flown home does as it lands (a Fly return; FlyAndHide: its thumb shown) ----
   // The steps that follow its way home in the same sequence (a fade to its ready look, a hint).
   void landsWith(std::function<engine::ActionPtr()> landing) { landing_ = std::move(landing); }
 
@@ -174,7 +174,11 @@ class HeldTool {
   void stopReturn();
   engine::ActionPtr wayHome() const;
   engine::ActionPtr flownHome() const;
-  engine::Vec2 home() const { return row_.homeAtPick ? pickedAt_ : row_.home; }
+  engine::ActionPtr soundedOnTheWay(engine::ActionPtr way) const;
+  engine::Vec2 home() const {
+    if (row_.homeAtThumb && thumb_) return thumb_->getPosition();
+    return row_.homeAtPick ? pickedAt_ : row_.home;
+  }
   void snapHome();
   void sendAlongHome(engine::Vec2 home) const;
 

@@ -255,35 +255,35 @@ const Roomcleaningview::TouchRow Roomcleaningview::kTouchRows[] = {
     on(SwitchWires, Began, &Self::pickSwitchWireEnd),
 
     on({ScrewsOut, ScrewsIn}, Moved, &Self::dragScrewdriver),  // held only while its pass lasts
-    on(&Self::holding_, HoldsWireEnd, Moved, &Self::dragWireEnds),
+    on(WireEnds, Moved, &Self::dragWireEnds),
     on(WireEnds, Moved, &Self::testWiresJoined),  // both joined move the step on at once
     on(&Self::holding_, HoldsSolderTool, Moved, &Self::solder),
-    on(&Self::holding_, HoldsStringEnd, Moved, &Self::dragStringEnd),
+    on({String1, String2, String3, String4, String5, String6}, Moved, &Self::dragStringEnd),
     on(&Self::holding_, HoldsLeg, Moved, &Self::dragNewLeg),
     on(&Self::holding_, HoldsGlue, Moved, &Self::dragGlue),
     on(&Self::holding_, HoldsSaw, Moved, &Self::saw),
     on(&Self::holding_, HoldsDryer, Moved, &Self::dry),
-    on(&Self::holding_, HoldsKey, Moved, &Self::dragKey),
+    on(KeysIn, Moved, &Self::dragKey),
     on(&Self::holding_, HoldsDuster, Moved, &Self::dust),
     on(&Self::holding_, HoldsBulb, Moved, &Self::dragBulb),
     on({SwitchScrewsOut, SwitchScrewsIn}, Moved, &Self::dragSwitchScrewdriver),
-    on(&Self::holding_, HoldsSwitchWireEnd, Moved, &Self::joinSwitchWires),
-    on(&Self::holding_, HoldsBook, Moved, &Self::dragBook),  // the last book moves the step on
+    on(SwitchWires, Moved, &Self::joinSwitchWires),
+    on(BooksWait, Moved, &Self::dragBook),  // the last book moves the step on
 
     on(&Self::holding_, HoldsScrewdriver, Ended, &Self::returnScrewdriver),
     on(&Self::holding_, HoldsSolderTool, Ended, &Self::returnSolderTool),
-    on(&Self::holding_, HoldsWireEnd, Ended, &Self::returnWireEnd),
-    on(&Self::holding_, HoldsStringEnd, Ended, &Self::returnStringEnd),
+    on(WireEnds, Ended, &Self::returnWireEnd),
+    on({String1, String2, String3, String4, String5, String6}, Ended, &Self::returnStringEnd),
     on(&Self::holding_, HoldsLeg, Ended, &Self::returnNewLeg),
     on(&Self::holding_, HoldsGlue, Ended, &Self::returnGlue),
     on(&Self::holding_, HoldsSaw, Ended, &Self::returnSaw),
     on(&Self::holding_, HoldsDryer, Ended, &Self::returnDryer),
-    on(&Self::holding_, HoldsKey, Ended, &Self::returnKey),
+    on(KeysIn, Ended, &Self::returnKey),
     on(&Self::holding_, HoldsDuster, Ended, &Self::returnDuster),
     on(&Self::holding_, HoldsBulb, Ended, &Self::returnBulb),
     on(&Self::holding_, HoldsSwitchScrewdriver, Ended, &Self::returnSwitchScrewdriver),
-    on(&Self::holding_, HoldsSwitchWireEnd, Ended, &Self::returnSwitchWireEnd),
-    on(&Self::holding_, HoldsBook, Ended, &Self::returnBook),
+    on(SwitchWires, Ended, &Self::returnSwitchWireEnd),
+    on(BooksWait, Ended, &Self::returnBook),
     on(kAnyStep, Ended, &Self::letGo),
 };
 // clang-format on
@@ -360,6 +360,7 @@ void Roomcleaningview::buildBooks() {
   for (size_t k = 0; k < 3; ++k) {
     books[k]->setPosition(kBookHome[k]);
     books[k]->runAction(bookPulse());
+    bookDrag.add(books[k], kBookHome[k]);
   }
   for (size_t k = 0; k < 3; ++k)
     bookShadows[k] = addSprite(this, common::numbered("book_%d_shadow.png", int(k) + 1), {});
@@ -413,6 +414,9 @@ void Roomcleaningview::buildBarAndHands() {
   boardRub.bind({.kind = common::RubKind::Fade, .share = 0.5, .floor = 0, .stepDown = 1,
                  .barGate = true},
                 {boardDust}, stageBar(), &dusterTool);
+  // the saw's own picture cuts (its head is the wood dust), each cutting move waking its loop
+  cutRub.bind({.kind = common::RubKind::Count, .share = 0.5, .loopWakes = true, .barGate = true},
+              {chairCutLine}, stageBar(), sawTool, &sawHeld.loop());
 }
 
 // ---- the pop-ups, the bar, the hands ----
@@ -481,10 +485,11 @@ void Roomcleaningview::flyHome(engine::Node* tool, int& state, Vec2 home, int hi
 
 void Roomcleaningview::bindFlownHome(common::HeldTool& tool, engine::Node* node, Vec2 home,
                                      int& state, int hint, engine::Node* tip, Vec2 tipFrom,
-                                     int ready) {
-  tool.bind({.home = home, .releaseStopsAll = true, .backSound = "tool_fly_back.mp3",
-             .backSoundOnTheWay = true},
-            node, nullptr, tip);
+                                     int ready, engine::Node* thumb) {
+  const auto back = thumb ? common::ToolReturn::FlyAndHide : common::ToolReturn::Fly;
+  tool.bind({.home = home, .back = back, .releaseStopsAll = true,
+             .backSound = "tool_fly_back.mp3", .homeAtThumb = true, .backSoundOnTheWay = true},
+            node, thumb, tip);
   tool.carriesBeside(tip, tipFrom);
   tool.landsWith([this, &state, hint, ready] {
     if (!hint) return fadeBack(state, ready);
@@ -564,11 +569,6 @@ void Roomcleaningview::setParticlesPos(float x, float y) {
 
 // ---- the touch: what this touch picked ----
 
-void Roomcleaningview::hold(int what, size_t item) {
-  holding_ = what;
-  heldItem_ = item;
-}
-
 void Roomcleaningview::letGo(Vec2) { holding_ = HoldsNothing; }
 
 // ---- step 0: the books ----
@@ -579,7 +579,7 @@ void Roomcleaningview::pickBooks(Vec2 p) {
     if (!hits(book, p) || bookStates[k] != Waiting) continue;
     playOnce("fill_up_bar.mp3");
     mark(book, bookStates[k], Taken);
-    hold(HoldsBook, k);
+    bookDrag.take(k);
     if (k == 0) hintHand2.hide();
     if (k == 1) handpointer(HideHint);
     if (k == 2) hintHand3.hide();
@@ -587,14 +587,12 @@ void Roomcleaningview::pickBooks(Vec2 p) {
 }
 
 void Roomcleaningview::dragBook(Vec2 p) {
-  engine::Sprite* book = books[heldItem_];
-  book->setPosition(p);
-  if (meets(book, bookShadows[heldItem_])) shelveBook(heldItem_);
+  bookDrag.followToOwnTarget(p, [this](size_t k) { return bookShadows[k]; },
+                             [this](size_t k) { shelveBook(k); });
 }
 
 void Roomcleaningview::shelveBook(size_t k) {
   engine::Sprite* book = books[k];
-  letGo();
   mark(book, bookStates[k], Done);
   bookShadows[k]->setVisible(false);
   if (k != 1) {
@@ -615,8 +613,9 @@ void Roomcleaningview::shelveBook(size_t k) {
 }
 
 void Roomcleaningview::returnBook(Vec2) {
-  const size_t k = heldItem_;
-  flyHome(books[k], bookStates[k], kBookHome[k], k == 1 ? 2 : 0);
-  books[k]->stopAllActionsByTag(kBookPulseTag);
-  books[k]->runAction(bookPulse());
+  bookDrag.releaseHeld([this](size_t k) {
+    flyHome(books[k], bookStates[k], kBookHome[k], k == 1 ? 2 : 0);
+    books[k]->stopAllActionsByTag(kBookPulseTag);
+    books[k]->runAction(bookPulse());
+  });
 }

@@ -202,10 +202,11 @@ class Roomcleaningview : public common::SchoolFrame {
   // A tool let go: every sound stopped, home in 0.5 s with the fly-back sound, then faded to
   // `ready`, then the hint (0: none).
   void flyHome(engine::Node* tool, int& state, engine::Vec2 home, int hint, int ready = Waiting);
-  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite).
+  // The same return for a HeldTool of the room (`tip` carried at `tipFrom`, its working sprite);
+  // one with a thumb flies to it and hides, and the thumb shows and fades back.
   void bindFlownHome(common::HeldTool& tool, engine::Node* node, engine::Vec2 home, int& state,
                      int hint, engine::Node* tip = nullptr, engine::Vec2 tipFrom = {},
-                     int ready = Waiting);
+                     int ready = Waiting, engine::Node* thumb = nullptr);
   // The hand cases that are no hint row.
   void hideHint() { hint_.hide(); }
   void hideSecondHand() { hintHand2.hide(); }
@@ -222,30 +223,24 @@ class Roomcleaningview : public common::SchoolFrame {
   void completeWiring();
   void finish();
 
-  // ---- the touch: what the finger holds ----
-  // Taken by a touch's pick and given up where the thing is placed or set to work, or at the
-  // touch's end. The drag and release rows answer to it alone: a thing let go keeps its held mark
-  // while it flies home, and the next touch must not drag (or place) it.
+  // ---- the touch: the tool the finger holds ----
+  // Taken by a touch's pick and given up where the tool is set to work, or at the touch's end.
+  // The tools' drag and release rows answer to it alone (the dragged things to their groups): a
+  // tool let go keeps its held mark while it flies home, and the next touch must not carry it.
   enum Holding : int {
     HoldsNothing,
-    HoldsBook,
     HoldsScrewdriver,
-    HoldsWireEnd,  // red, yellow
     HoldsSolderTool,
-    HoldsKey,
     HoldsDryer,
     HoldsSaw,
     HoldsGlue,
     HoldsLeg,
-    HoldsStringEnd,
     HoldsDuster,
     HoldsBulb,
     HoldsSwitchScrewdriver,
-    HoldsSwitchWireEnd,
   };
   int holding_ = HoldsNothing;
-  size_t heldItem_ = 0;  // which of its group: a book, a wire end, a key, a string end
-  void hold(int what, size_t item = 0);
+  void hold(int what) { holding_ = what; }
   void letGo(engine::Vec2 = {});
 
   // touch-began, by step
@@ -326,6 +321,9 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite* roomLamp2 = nullptr;
   std::array<engine::Sprite*, 3> books{}, bookShadows{};
   engine::Sprite* bookFinal = nullptr;
+  // dragged to their places: a book, a key, a wire end to its joint, a string end to its screw, a
+  // switch wire end to its other end; the one held is the group's
+  common::DragGroup bookDrag, keyDrag, wireEndDrag, stringEndDrag, switchWireEndDrag;
   engine::Sprite* blackPage = nullptr;
   // computer
   engine::Layer* computerPopupLayer = nullptr;
@@ -339,6 +337,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Layer* solderingPopupLayer = nullptr;
   engine::Sprite *yellowWire = nullptr, *redWire = nullptr;
   engine::Sprite *solderToolThumb = nullptr, *solderTool = nullptr, *solderTip = nullptr;
+  common::HeldTool solderHeld;
   engine::Sprite *redWireEnd = nullptr, *redJoint = nullptr;
   engine::Sprite *yellowWireEnd = nullptr, *yellowJoint = nullptr;
   engine::ParticleSystem *sparkEffect = nullptr, *wireEffect = nullptr;
@@ -353,7 +352,7 @@ class Roomcleaningview : public common::SchoolFrame {
   engine::Sprite *acNetDust2 = nullptr, *acOpenFront = nullptr, *dryer = nullptr;
   engine::ParticleSystem* dryerParticle = nullptr;
   common::HeldTool dryerTool;
-  common::RubStage netRub1, netRub2;
+  common::RubStage netRub1, netRub2, cutRub;  // cutRub: the saw's, on the chair's stage bar
   // chair
   engine::Layer* chairPopupLayer = nullptr;
   engine::Sprite *chairWhole = nullptr, *chairLegless = nullptr;
@@ -385,6 +384,7 @@ class Roomcleaningview : public common::SchoolFrame {
   std::array<engine::Sprite*, 6> wireEnds{};
   engine::Sprite* switchScrewdriver = nullptr;
   common::HeldTool switchScrewdriverHeld;
+  common::RubStage computerScrewPass, switchScrewPass;  // each screw taken once a pass
   // frame
   common::StageBarPanel barPanel;
   common::HintHand hintHand2, hintHand3;

@@ -75,6 +75,12 @@ engine::ActionPtr screwSoundTwice() {
   return repeat(call([] { playOnce("Screw Fitting.mp3"); }), 2);
 }
 
+// A pass of screws: each taken once, by the screwdriver's tip, one a move.
+void screwsWait(common::RubStage& pass, std::span<engine::Sprite* const> screws,
+                common::HeldTool& screwdriver) {
+  pass.bind({.onePatch = true}, {screws.begin(), screws.end()}, nullptr, &screwdriver);
+}
+
 }  // namespace
 
 // ---- building ----
@@ -92,6 +98,7 @@ void Roomcleaningview::buildComputer() {
   screwdriverTip = addHitSprite(this, kScrewdriverHome, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   bindFlownHome(screwdriverHeld, computerScrewdriver, kScrewdriverHome, screwdriverState, 0,
                 screwdriverTip, kTipOffset);
+  screwsWait(computerScrewPass, computerScrews, screwdriverHeld);
 }
 
 void Roomcleaningview::buildSoldering() {
@@ -103,10 +110,14 @@ void Roomcleaningview::buildSoldering() {
   solderToolThumb = addSprite(this, "soldering_tool_thumb.png", {-300.0f, kSolderTray.y});
   solderTool = addSprite(this, "soldering_tool.png", kSolderTray, 0, {0.5f, 0.5f}, false);
   solderTip = addHitSprite(this, {2000, 2000}, 2.0f, 2.0f, 0, 0.0f, kHitBox);
+  bindFlownHome(solderHeld, solderTool, kSolderTray, solderState, 0, solderTip, kSolderTipOffset,
+                Waiting, solderToolThumb);
   redWireEnd = addHitSprite(this, kRedWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  wireEndDrag.add(redWireEnd, kRedWireEndAt);
+  wireEndDrag.add(yellowWireEnd, kYellowWireEndAt);
 }
 
 void Roomcleaningview::buildKeyboard() {
@@ -120,6 +131,7 @@ void Roomcleaningview::buildKeyboard() {
   keys[2] = addSprite(keyboardPopupLayer, "o_butoon_thumb.png", kKeyHomeAt[2]);
   keys[1] = addSprite(keyboardPopupLayer, "5_butoon_thumb.png", kKeyHomeAt[1]);
   keys[0] = addSprite(keyboardPopupLayer, "H_butoon_thumb.png", kKeyHomeAt[0]);
+  for (size_t k = 0; k < 4; ++k) keyDrag.add(keys[k], kKeyHomeAt[k]);
 }
 
 // ---- the computer: steps 1, 2, 3 and 6 ----
@@ -141,9 +153,8 @@ void Roomcleaningview::pickScrewdriver(Vec2 p) {
 void Roomcleaningview::dragScrewdriver(Vec2 p) {
   if (holding_ != HoldsScrewdriver) return;
   screwdriverHeld.follow(p);
-  for (size_t k = 0; k < 4; ++k) {
+  computerScrewPass.takeEach([this](size_t k) {
     engine::Sprite* screw = computerScrews[k];
-    if (computerScrewStates[k] != Waiting || !meets(screwdriverTip, screw)) continue;
     if (step_ == ScrewsOut) screw->setPosition(screw->getPosition() + kRaised);
     cueCircles[k]->setVisible(false);
     mark(screw, computerScrewStates[k], Taken);
@@ -152,8 +163,7 @@ void Roomcleaningview::dragScrewdriver(Vec2 p) {
     computerScrewdriver->setPosition(step_ == ScrewsOut ? kSnapOut[k] : kSnapIn[k]);
     screwIndex = int(k) + 1;
     handpointer(ComputerScrewWorks);
-    return;
-  }
+  });
 }
 
 void Roomcleaningview::workComputerScrew() {
@@ -214,6 +224,7 @@ void Roomcleaningview::rearmComputer() {
     computerScrews[k]->setPosition(kComputerScrewAt[k] + kRaised);
     mark(computerScrews[k], computerScrewStates[k], Waiting);
   }
+  screwsWait(computerScrewPass, computerScrews, screwdriverHeld);
   computerBack->setPosition(kComputerBackAt);
   computerScrewdriver->runAction(
       panelCome(1.0f, easeBackIn(moveTo(1.0f, kScrewdriverHome))));
@@ -234,7 +245,7 @@ void Roomcleaningview::pickWireEnd(Vec2 p) {
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
     mark(end, wireEndStates[k], Taken);
-    hold(HoldsWireEnd, k);
+    wireEndDrag.take(k);
     handpointer(k == 0 ? HideHint : HideSecondHand);
     playOnce("fill_up_bar.mp3");
   }
@@ -242,21 +253,20 @@ void Roomcleaningview::pickWireEnd(Vec2 p) {
 
 void Roomcleaningview::dragWireEnds(Vec2 p) {
   struct Wire {
-    engine::Sprite *end, *joint, *wire;
+    engine::Sprite *joint, *wire;
     const char* joined;
   };
-  const Wire wires[] = {{redWireEnd, redJoint, redWire, "soldering_red_wire_2.png"},
-                        {yellowWireEnd, yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
-  const Wire& w = wires[heldItem_];
-  w.end->setPosition(p);
-  sparkEffect->setPosition(p);
-  if (!meets(w.end, w.joint)) return;
-  letGo();
-  sparkEffect->setVisible(false);
-  playOnce("cable_repair.mp3");
-  mark(w.end, wireEndStates[heldItem_], Done);
-  w.wire->setTexture(w.joined);
-  praiseAfter(0.1f);
+  const Wire wires[] = {{redJoint, redWire, "soldering_red_wire_2.png"},
+                        {yellowJoint, yellowWire, "soldering_yellow_wire_2.png"}};
+  if (wireEndDrag.held() >= 0) sparkEffect->setPosition(p);  // the spark goes with a held end
+  auto joint = [&wires](size_t k) { return wires[k].joint; };
+  wireEndDrag.followToOwnTarget(p, joint, [this, &wires](size_t k) {
+    sparkEffect->setVisible(false);
+    playOnce("cable_repair.mp3");
+    mark(wireEndDrag[k].node, wireEndStates[k], Done);
+    wires[k].wire->setTexture(wires[k].joined);
+    praiseAfter(0.1f);
+  });
 }
 
 void Roomcleaningview::testWiresJoined(Vec2) {
@@ -271,16 +281,13 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
   if (!hits(solderToolThumb, p) || solderState != Waiting) return;
   hideAllHands();
   mark(solderToolThumb, solderState, Taken);
-  solderToolThumb->setVisible(false);
-  solderTool->setPosition(kSolderTray);
-  solderTool->setVisible(true);
+  solderHeld.take(kSolderTray);
   hold(HoldsSolderTool);
   playOnce("fill_up_bar.mp3");
 }
 
 void Roomcleaningview::solder(Vec2 p) {
-  solderTool->setPosition(p);
-  solderTip->setPosition(p + kSolderTipOffset);
+  solderHeld.follow(p);
   if (meets(solderTip, redJoint) && redJointState == Waiting)
     solderJoint(true);
   else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
@@ -323,19 +330,15 @@ void Roomcleaningview::solderJoint(bool red) {
   advanceFrom(Soldering);
 }
 
-void Roomcleaningview::returnSolderTool(Vec2) {
-  engine::AudioEngine::stopAll();
-  solderTool->runAction(sequence(flyTo(solderToolThumb->getPosition()), hide()));
-  solderToolThumb->runAction(delayed(0.5f, show(), fadeBack(solderState, Waiting)));
-}
+void Roomcleaningview::returnSolderTool(Vec2) { solderHeld.letGo(); }
 
 void Roomcleaningview::returnWireEnd(Vec2) {
-  const bool red = heldItem_ == 0;
-  engine::Sprite* end = red ? redWireEnd : yellowWireEnd;
-  sparkEffect->setVisible(false);
-  end->setPosition(red ? kRedWireEndAt : kYellowWireEndAt);
-  mark(end, wireEndStates[heldItem_], Waiting);
-  handpointer(red ? HintRedWire : HintYellowWire);
+  wireEndDrag.releaseHeld([this](size_t k) {
+    sparkEffect->setVisible(false);
+    wireEndDrag[k].node->setPosition(wireEndDrag[k].home);
+    mark(wireEndDrag[k].node, wireEndStates[k], Waiting);
+    handpointer(k == 0 ? HintRedWire : HintYellowWire);
+  });
 }
 
 // ---- the keyboard: steps 7 and 8 ----
@@ -357,19 +360,18 @@ void Roomcleaningview::pickKey(Vec2 p) {
     playOnce("fill_up_bar.mp3");
     mark(key, keyStates[k], Taken);
     cueCircles[k]->setVisible(true);
-    hold(HoldsKey, k);
+    keyDrag.take(k);
     return;
   }
 }
 
 void Roomcleaningview::dragKey(Vec2 p) {
-  keys[heldItem_]->setPosition(p);
-  if (meets(keys[heldItem_], keySlots[heldItem_])) placeKey(heldItem_);
+  keyDrag.followToOwnTarget(p, [this](size_t k) { return keySlots[k]; },
+                            [this](size_t k) { placeKey(k); });
 }
 
 void Roomcleaningview::placeKey(size_t k) {
   engine::Sprite* key = keys[k];
-  letGo();
   playOnce("put_on_tray_metal.mp3");
   mark(key, keyStates[k], Done);
   keySparklePoint = kKeySlotAt[k];
@@ -394,8 +396,10 @@ void Roomcleaningview::completeKeyboard() {
 }
 
 void Roomcleaningview::returnKey(Vec2) {
-  cueCircles[heldItem_]->setVisible(false);
-  flyHome(keys[heldItem_], keyStates[heldItem_], kKeyHomeAt[heldItem_], 0);
+  keyDrag.releaseHeld([this](size_t k) {
+    cueCircles[k]->setVisible(false);
+    flyHome(keys[k], keyStates[k], kKeyHomeAt[k], 0);
+  });
 }
 
 // ---- the switchboard lamp: steps 40 to 43, and the finish ----
@@ -423,9 +427,11 @@ void Roomcleaningview::buildSwitchboard() {
         addSprite(switchboardPopupLayer, "switchboard_screw.png", kSwitchScrewAt[k]);
   for (auto& end : wireEnds) end = addHitSprite(this, {}, 1.0f, 1.0f, 0, 0.0f, kHitBox);
   for (size_t k = 0; k < 6; ++k) wireEnds[k]->setPosition(kWireEndAt[k]);
+  for (size_t k = 0; k < 6; ++k) switchWireEndDrag.add(wireEnds[k], kWireEndAt[k]);
   switchScrewdriver = addSprite(this, "popup_screw_driwer_animation_1.png", {-300.0f, 140.40f});
   bindFlownHome(switchScrewdriverHeld, switchScrewdriver, kSwitchScrewdriverRest,
                 switchScrewdriverState, 41, screwdriverTip, kTipOffset);
+  screwsWait(switchScrewPass, switchboardScrews, switchScrewdriverHeld);
   for (auto [effect, plist] : {std::pair{&sparkEffect, "ElectricEffect.plist"},
                                std::pair{&wireEffect, "Yorb_wire.plist"}}) {
     *effect = common::spawnParticle(this, plist, kEffectAt, 1.0f, 0);
@@ -452,9 +458,8 @@ void Roomcleaningview::pickSwitchScrewdriver(Vec2 p) {
 void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
   if (holding_ != HoldsSwitchScrewdriver) return;
   switchScrewdriverHeld.follow(p);
-  for (size_t k = 0; k < 2; ++k) {
+  switchScrewPass.takeEach([this](size_t k) {
     engine::Sprite* screw = switchboardScrews[k];
-    if (!meets(screwdriverTip, screw) || switchScrewStates[k] != Waiting) continue;
     if (step_ == SwitchScrewsOut) screw->setPosition({screw->getPosition().x, kSwitchScrewRaisedY});
     cueCircles[k]->setVisible(false);
     mark(screw, switchScrewStates[k], Taken);
@@ -462,8 +467,7 @@ void Roomcleaningview::dragSwitchScrewdriver(Vec2 p) {
     mark(switchScrewdriver, switchScrewdriverState, Done);
     switchScrewdriver->setPosition(kSwitchSnap[k]);
     handpointer(SwitchScrewWorks);
-    return;
-  }
+  });
 }
 
 void Roomcleaningview::workSwitchScrew() {
@@ -521,26 +525,25 @@ void Roomcleaningview::pickSwitchWireEnd(Vec2 p) {
     handpointer(HideHint);
     sparkEffect->setPosition(p);
     sparkEffect->setVisible(true);
-    hold(HoldsSwitchWireEnd, k);
+    switchWireEndDrag.take(k);
     return;
   }
 }
 
+// A wire's upper end is 2w and its lower end 2w + 1: either, held, joins the other.
 void Roomcleaningview::joinSwitchWires(Vec2 p) {
-  const size_t w = heldItem_ / 2;
-  engine::Sprite *upper = wireEnds[2 * w], *lower = wireEnds[2 * w + 1];
-  wireEnds[heldItem_]->setPosition(p);
-  sparkEffect->setPosition(p);
-  if (!meets(upper, lower)) return;
-  letGo();
-  sparkEffect->setVisible(false);
-  mark(upper, switchWireEndStates[2 * w], Done);
-  mark(lower, switchWireEndStates[2 * w + 1], Done);
-  upperWires[w]->setVisible(false);
-  lowerWires[w]->setVisible(false);
-  fullWires[w]->setVisible(true);
-  playOnce("cable_repair.mp3");
-  handpointer(WiringDone);
+  if (switchWireEndDrag.held() >= 0) sparkEffect->setPosition(p);
+  switchWireEndDrag.followToPartner(p, [](size_t k) { return k ^ 1u; }, [this](size_t upper) {
+    const size_t w = upper / 2;
+    sparkEffect->setVisible(false);
+    mark(wireEnds[upper], switchWireEndStates[upper], Done);
+    mark(wireEnds[upper + 1], switchWireEndStates[upper + 1], Done);
+    upperWires[w]->setVisible(false);
+    lowerWires[w]->setVisible(false);
+    fullWires[w]->setVisible(true);
+    playOnce("cable_repair.mp3");
+    handpointer(WiringDone);
+  });
 }
 
 void Roomcleaningview::completeWiring() {
@@ -564,14 +567,17 @@ void Roomcleaningview::coverWaitsForItsScrews() {
     switchboardScrews[k]->setPosition({kSwitchScrewAt[k].x, kSwitchScrewRaisedY});
     mark(switchboardScrews[k], switchScrewStates[k], Waiting);
   }
+  screwsWait(switchScrewPass, switchboardScrews, switchScrewdriverHeld);
 }
 
 void Roomcleaningview::returnSwitchScrewdriver(Vec2) { switchScrewdriverHeld.letGo(); }
 
 void Roomcleaningview::returnSwitchWireEnd(Vec2) {
-  sparkEffect->setVisible(false);
-  mark(wireEnds[heldItem_], switchWireEndStates[heldItem_], Waiting);
-  wireEnds[heldItem_]->setPosition(kWireEndAt[heldItem_]);
+  switchWireEndDrag.releaseHeld([this](size_t k) {
+    sparkEffect->setVisible(false);
+    mark(wireEnds[k], switchWireEndStates[k], Waiting);
+    wireEnds[k]->setPosition(kWireEndAt[k]);
+  });
 }
 
 void Roomcleaningview::finish() {

@@ -98,6 +98,7 @@ void Roomcleaningview::buildGuitar() {
   for (size_t k = 0; k < 6; ++k)
     stringEnds[k] = addHitSprite(guitarPopupLayer, kStringEndAt[k], 3.0f, 3.0f, 0, 0.0f,
                                  kHitBox);
+  for (size_t k = 0; k < 6; ++k) stringEndDrag.add(stringEnds[k], kStringEndAt[k]);
 }
 
 void Roomcleaningview::buildBoard() {
@@ -276,14 +277,10 @@ void Roomcleaningview::dragGlue(Vec2 p) {
 
 void Roomcleaningview::saw(Vec2 p) {
   sawHeld.follow(p);
-  const float percent = stageBar()->getPercentage();
-  if (meets(sawTool, chairCutLine) && percent < 100.0f) {
-    sawHeld.loop().resume();
+  if (cutRub.rub() > 0)
     woodParticle->setVisible(true);
-    common::StageBars::add(stageBar(), 0.5);
-    return;
-  }
-  if (percent == 100.0f) finishCut();
+  else if (stageBar()->getPercentage() == 100.0f)
+    finishCut();
 }
 
 void Roomcleaningview::finishCut() {
@@ -305,10 +302,12 @@ void Roomcleaningview::finishCut() {
 }
 
 void Roomcleaningview::returnStringEnd(Vec2) {
-  engine::AudioEngine::stopAll();
-  mark(stringEnds[heldItem_], stringEndStates[heldItem_], Waiting);
-  stringEnds[heldItem_]->setPosition(kStringEndAt[heldItem_]);
-  handpointer(kStringHints[heldItem_]);
+  stringEndDrag.releaseHeld([this](size_t k) {
+    engine::AudioEngine::stopAll();
+    mark(stringEnds[k], stringEndStates[k], Waiting);
+    stringEnds[k]->setPosition(kStringEndAt[k]);
+    handpointer(kStringHints[k]);
+  });
 }
 
 void Roomcleaningview::returnNewLeg(Vec2) {
@@ -342,20 +341,19 @@ void Roomcleaningview::openGuitar(Vec2 p) {
 
 void Roomcleaningview::pickStringEnd(Vec2 p) {
   const size_t k = size_t((step_ - 21) / 2 - 1);
-  if (tapped(stringEnds[k], stringEndStates[k], p, Waiting)) hold(HoldsStringEnd, k);
+  if (tapped(stringEnds[k], stringEndStates[k], p, Waiting)) stringEndDrag.take(k);
 }
 
 void Roomcleaningview::dragStringEnd(Vec2 p) {
-  const size_t k = heldItem_;
-  stringEnds[k]->setPosition(p);
-  if (!meets(stringEnds[k], guitarScrews[k])) return;
-  letGo();
-  guideLines[k]->setVisible(false);
-  mark(stringEnds[k], stringEndStates[k], Done);
-  playOnce("cable_repair.mp3");
-  cutStrings[k]->setVisible(false);
-  stretchedStrings[k]->setVisible(true);
-  advanceFrom(String1 + 2 * int(k));
+  auto screw = [this](size_t k) { return guitarScrews[k]; };
+  stringEndDrag.followToOwnTarget(p, screw, [this](size_t k) {
+    guideLines[k]->setVisible(false);
+    mark(stringEnds[k], stringEndStates[k], Done);
+    playOnce("cable_repair.mp3");
+    cutStrings[k]->setVisible(false);
+    stretchedStrings[k]->setVisible(true);
+    advanceFrom(String1 + 2 * int(k));
+  });
 }
 
 void Roomcleaningview::tightenGuitarScrew(Vec2 p) {

@@ -631,4 +631,31 @@ TEST_F(LayerTest, ABackSoundOnTheWayAndALandingAfterIt) {
   EXPECT_EQ(plays("fly_back.mp3"), 1u);
 }
 
+// A hide-and-show tool whose home is its thumb: let go, it flies to where the thumb stands by then,
+// its back sound with the way's first frame, and hides there; the thumb shows and runs the landing.
+TEST_F(LayerTest, AHiddenReturnFliesToItsThumbAndTheThumbLands) {
+  auto* thumb = box({100, 100}, 40);
+  auto* tool = box({100, 100}, 40);
+  tool->setVisible(false);
+  common::HeldTool held;
+  held.bind({.home = {500, 500}, .back = common::ToolReturn::FlyAndHide,
+             .backSound = "fly_back.mp3", .homeAtThumb = true, .backSoundOnTheWay = true},
+            tool, thumb);
+  held.landsWith([] { return engine::actions::fadeTo(0.1f, 100); });
+  held.take({300, 300});
+  thumb->setPosition({120, 80});  // it slid on while the tool was held
+  held.letGo();
+  EXPECT_EQ(plays("fly_back.mp3"), 0u);
+  d.frames(1);
+  EXPECT_EQ(plays("fly_back.mp3"), 1u);
+  d.seconds(0.55f);
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_EQ(tool->getPosition(), Vec2(120, 80));
+  EXPECT_TRUE(thumb->isVisible());
+  d.seconds(0.1f);
+  EXPECT_EQ(thumb->getOpacity(), 100);
+  EXPECT_EQ(tool->getOpacity(), 255);
+  EXPECT_EQ(plays("fly_back.mp3"), 1u);
+}
+
 }  // namespace

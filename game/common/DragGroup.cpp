@@ -92,7 +92,8 @@ bool DragGroup::closeIfAllPlaced() {
 void DragGroup::releaseHeld(const std::function<void(size_t)>& onReturn) {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].state != Held) continue;
-    items_[i].state = Waiting;
+    items_[i].state = items_[i].retaken ? Placed : Waiting;
+    items_[i].retaken = false;
     onReturn(i);
   }
 }
@@ -146,7 +147,7 @@ void DragGroup::followUntil(engine::Vec2 point, const std::function<bool(size_t)
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].state != Held || !items_[i].node) continue;
     items_[i].node->setPosition(point);
-    if (!reached(i)) continue;
+    if (!reached(i) || items_[i].retaken) continue;
     items_[i].state = Placed;
     onPlace(i);
   }
@@ -256,6 +257,17 @@ void DragGroup::followToPartner(engine::Vec2 point,
     first.state = second.state = Placed;
     onJoin(a);
   }
+}
+
+int DragGroup::pickFirstAtOrPlaced(engine::Vec2 point) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if ((item.state != Waiting && item.state != Placed) || !hits(item.node, point)) continue;
+    item.retaken = item.state == Placed;
+    item.state = Held;
+    return int(i);
+  }
+  return -1;
 }
 
 }  // namespace common

@@ -28,6 +28,7 @@ class DragGroup {
     engine::Vec2 home;
     int state = Waiting;
     Carried carried{};
+    bool retaken = false;  // held again from its place (pickFirstAtOrPlaced)
   };
 
   void add(engine::Node* node, engine::Vec2 home) { items_.push_back({node, home, Waiting}); }
@@ -136,6 +137,14 @@ class DragGroup {
   // moves); the two meeting, both become placed and onJoin(first) runs.
   void followToPartner(engine::Vec2 point, const std::function<size_t(size_t)>& partnerOf,
                        const std::function<void(size_t)>& onJoin);
+
+  // ---- placed items that may be taken again (a cloth lifted back out of its basket) ----
+  // The first item (in group order) under the point that waits or is placed becomes held. One
+  // taken from its place is not placed again by followUntil and goes back to placed at
+  // releaseHeld. Returns its index, or -1 when none was taken.
+  int pickFirstAtOrPlaced(engine::Vec2 point);
+  // Whether it is placed, or held again from its place.
+  bool placedOrRetaken(size_t i) const { return items_[i].state == Placed || items_[i].retaken; }
 
  private:
   void showGhost(const Item& item, bool shown);

@@ -222,8 +222,10 @@ void HeldTool::carriesBeside(engine::Node* node, engine::Vec2 from) {
 
 void HeldTool::follow(engine::Vec2 point) {
   if (!tool_) return;
+  const engine::Vec2 before = tool_->getPosition();
   tool_->setPosition((keepsTo_ ? keepsTo_(point) : point) + row_.carriedFrom);
-  for (const auto& [node, from] : carried_) node->setPosition(tool_->getPosition() + from);
+  const engine::Vec2 at = row_.besideTrails ? before : tool_->getPosition();
+  for (const auto& [node, from] : carried_) node->setPosition(at + from);
 }
 
 engine::ActionPtr HeldTool::wayHome() const {

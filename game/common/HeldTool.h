@@ -83,6 +83,8 @@ struct ToolRow {
   bool homeAtPick = false;  // Fly, FlyAndHide: home is where it (or its thumb) stood at the pick
   bool backSoundOnTheWay = false;  // Fly, FlyAndHide: the tool-back sound plays with the way
                                    //   home's first frame, not at the release
+  bool besideTrails = false;  // the nodes beside it stand off where the tool stood before the
+                              //   move (a collider placed before the tool moves)
 };
 
 class HeldTool {
@@ -166,6 +168,9 @@ class HeldTool {
 
   const ToolRow& row() const { return row_; }
   LoopSound& loop() { return loop_; }
+
+  // ---- one tool rebound for each stage: the nodes beside it are the stage's ----
+  void dropBeside() { carried_.clear(); }
 
  private:
   enum class PickPart { Click, Extras, Loop };

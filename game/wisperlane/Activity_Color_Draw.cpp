@@ -27,13 +27,12 @@ Vec2 pictureUnderMask(const engine::Sprite* picture, const engine::Sprite* mask,
 }
 }  // namespace
 
-// A pencil may be changed, and the finger is followed and lifted, whatever the page does.
+// A pencil may be changed, and the finger is lifted, with a pencil chosen or not.
 const C::TouchRow C::kTouchRows[] = {
-    on(kAnyStep, Began, &C::choosePencil),
+    on(&C::brush_, {NoPencil, PencilChosen}, Began, &C::choosePencil),
     on(&C::doneState_, DoneWaits, Began, &C::tapDone),
     on(&C::brush_, PencilChosen, Moved, &C::paint),
-    on(kAnyStep, Moved, &C::followFinger),
-    on(kAnyStep, Ended, &C::liftFinger),
+    on(&C::brush_, {NoPencil, PencilChosen}, Ended, &C::liftFinger),
 };
 
 engine::Scene* C::createScene() { return common::makeActivityScene<C>(); }
@@ -125,15 +124,15 @@ void C::tapDone(Vec2 point) {
                             call([] { engine::Director::instance().popScene(); })));
 }
 
-// From where the finger was (followFinger moves it on after).
+// From where the finger was, which then moves on (a move paints only with a pencil chosen at
+// its touch's start, so the moves before one is chosen need not be followed).
 void C::paint(Vec2 point) {
   surface_->begin();
   stampDots(point, previous_);
   paintSound(point);
   surface_->end();
+  previous_ = point;
 }
-
-void C::followFinger(Vec2 point) { previous_ = point; }
 
 // Dots 1 unit apart from the new finger position back towards the previous one; the last move's
 // dots live until the next move.

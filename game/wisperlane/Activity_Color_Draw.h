@@ -57,7 +57,6 @@ class Activity_Color_Draw : public wisperlane::CloseUp {
   void choosePencil(engine::Vec2 point);
   void tapDone(engine::Vec2 point);
   void paint(engine::Vec2 point);
-  void followFinger(engine::Vec2 point);
   void liftFinger(engine::Vec2 point);
   void stampDots(engine::Vec2 from, engine::Vec2 to);
   void releaseDots();

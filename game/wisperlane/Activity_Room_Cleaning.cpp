@@ -107,7 +107,7 @@ const A::TouchRow A::kTouchRows[] = {
     on(&A::Is_Busy, Idle, Ended, &A::stopTouch),
     on<A>(&A::Current_Tool, ToyBox, Ended, &A::returnToy),
     on<A>(&A::Current_Tool, {Sponge, Brush, Duster}, Ended, &A::letGoTool),
-    on(kAnyStep, Ended, &A::endHold),
+    on(&A::Is_Busy, Busy, Ended, &A::endHold),
 };
 
 A::Activity_Room_Cleaning() : RoomTemplate(activityRow()) {}

@@ -163,7 +163,7 @@ inline const PickRow& pickRow(int stage) { return kPickRows[stage - BathRoomVIew
 inline common::ToolRow trayToolRow(int stage) {
   return {.waits = BathRoomVIew::ToolWaits, .back = common::ToolReturn::Stays,
           .releaseStopsActions = releaseRow(stage).stopsRunning, .pickStopsReturn = true,
-          .pickSound = "button_touch.mp3", .backSound = nullptr};
+          .pickSound = "button_touch.mp3", .backSound = nullptr, .besideTrails = true};
 }
 // The new bulb, taken off its tray (the tray left in sight): its loop before the click.
 inline constexpr common::ToolRow kNewBulbRow{

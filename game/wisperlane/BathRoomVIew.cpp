@@ -26,6 +26,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::crackedBulb_, Ready, Began, &B::knockOutCrackedBulb),
     on(&B::task_, Restyling, Began, &B::openOrChoosePanel),
     on(&B::task_, Binning, Moved, &B::dragPile),
+    toolCarry(&B::trayTool_, &B::toolState_),
     on(&B::task_, {Mopping, Scrubbing, Dusting, Webbing}, Moved, &B::rub),
     on(&B::task_, Spraying, Moved, &B::sprayWithCleaner),
     on(&B::task_, NewBulbIn, Moved, &B::fitNewBulb),
@@ -304,6 +305,15 @@ void B::takeDustPile(Vec2 point) {
 // The stage's tool comes in: it waits for the finger from the start of its slide.
 void B::bindTrayTool(int stage) {
   trayTool_.bind(trayToolRow(stage), toolOf(stage));
+  trayTool_.dropBeside();
+  if (const RubbingRow* row = rubbingRow(stage)) {
+    trayTool_.carriesBeside(toolCollider_, row->colliderOffset);
+    trayTool_.carriesBeside(effectOf(row->effect), row->effectOffset);
+  } else if (stage == Cleaner) {
+    trayTool_.carriesBeside(toolCollider_, {-30.0f, 100.0f});
+    trayTool_.carriesBeside(perfumeMist_, {-50.0f, 120.0f});
+    rubStage_.bind({}, dirtsOf(Cleaner), nullptr, toolCollider_, nullptr);
+  }
   trayTool_.onPick([this, stage] { trayToolTaken(stage); });
   trayTool_.onRelease([this, stage] { trayToolLetGo(stage); });
   setToolState(ToolWaits);
@@ -319,6 +329,7 @@ void B::setToolState(int state) {
 void B::bindNewBulb() {
   engine::Sprite* bulb = entry(NewBulb);
   trayTool_.bind(kNewBulbRow, bulb, entry(BulbTray));
+  trayTool_.dropBeside();
   trayTool_.onPick([this] {
     tray_.stopHand();
     rubSounds_[BrushSound].start("rubbing_soap.mp3", true);
@@ -413,17 +424,12 @@ void B::binPile(int k) {
        .comes = Mop})));
 }
 
-void B::rub(Vec2 point) {
+void B::rub(Vec2) {
   const int stage = task_;
   const RubbingRow& row = *rubbingRow(stage);
-  engine::Sprite* tool = toolOf(stage);
   if (toolState_ != ToolHeld) return;
   tray_.stopHand();
   engine::ParticleSystem* effect = effectOf(row.effect);
-  const Vec2 before = tool->getPosition();
-  toolCollider_->setPosition(before + row.colliderOffset);
-  if (effect) effect->setPosition(before + row.effectOffset);
-  tool->setPosition(point);
   common::LoopSound& rub = rubSounds_[size_t(row.slot)];
   int& done = doneCounts_[size_t(stage)];
   rubStage_.rubEach([&](const common::RubStage::PatchRub& rubbed) {
@@ -445,9 +451,13 @@ void B::rub(Vec2 point) {
 // A rubbing stage's tool picked: its rub over the stage's dirt, met by the collider, waking the
 // stage's loop.
 void B::bindRub(const RubbingRow& row) {
+  rubStage_.bind(rubOf(row), dirtsOf(row.stage), bar(), toolCollider_, &rubSounds_[size_t(row.slot)]);
+}
+
+std::vector<engine::Node*> B::dirtsOf(int stage) const {
   std::vector<engine::Node*> dirts;
-  for (int k = 1; k <= dirtCount(row.stage); ++k) dirts.push_back(dirt(row.stage, k));
-  rubStage_.bind(rubOf(row), std::move(dirts), bar(), toolCollider_, &rubSounds_[size_t(row.slot)]);
+  for (int k = 1; k <= dirtCount(stage); ++k) dirts.push_back(dirt(stage, k));
+  return dirts;
 }
 
 void B::stageBurst(const char* plist, Vec2 at) {
@@ -491,20 +501,12 @@ void B::finishMopStage(engine::Sprite* mop) {
              Mop, [this] { toolsComes(Brush); }}));
 }
 
-void B::sprayWithCleaner(Vec2 point) {
-  engine::Sprite* cleaner = toolOf(Cleaner);
+// Each stain the collider meets is sprayed once (the rub bound as the cleaner comes).
+void B::sprayWithCleaner(Vec2) {
   if (toolState_ != ToolHeld) return;
-  const Vec2 before = cleaner->getPosition();
-  toolCollider_->setPosition(before + Vec2(-30.0f, 100.0f));
-  toolCollider_->setScale(1.0f);
-  if (perfumeMist_) perfumeMist_->setPosition(before + Vec2(-50.0f, 120.0f));
-  cleaner->setPosition(point);
-  const int sprayedBefore = doneCounts_[Cleaner];
-  for (int k = 1; k <= 4; ++k) {
-    engine::Sprite* s = dirt(Cleaner, k);
-    if (common::meets(s, toolCollider_) && !cleared(Cleaner, k)) sprayStain(k);
-  }
-  if (sprayedBefore < 4 && doneCounts_[Cleaner] == 4) finishCleanerStage();
+  if (rubStage_.takeEach([this](size_t i) { sprayStain(int(i) + 1); }) > 0 &&
+      doneCounts_[Cleaner] == 4)
+    finishCleanerStage();
 }
 
 void B::sprayStain(int k) {
@@ -572,11 +574,10 @@ common::StageEnd B::cleanerGoesHome(engine::Sprite* cleaner) {
                    true}}};
 }
 
-void B::fitNewBulb(Vec2 point) {
+void B::fitNewBulb(Vec2) {
   engine::Sprite* bulb = entry(NewBulb);
   if (toolState_ != ToolHeld) return;
   tray_.stopHand();
-  bulb->setPosition(point);
   if (!common::meets(bulb, lampCollider_)) return;
   bulb->setPosition(kBulbInAt);
   task_ = Shopping;

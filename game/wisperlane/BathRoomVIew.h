@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/ActivityLayer.h"
 #include "common/DragGroup.h"
@@ -176,12 +177,13 @@ class BathRoomVIew : public common::ActivityLayer {
 
   // ---- touch moved and ended ----
   void dragPile(engine::Vec2 point);
-  void rub(engine::Vec2 point);  // with the tool of the task's stage
+  void rub(engine::Vec2);  // with the tool of the task's stage
   void sprayWithCleaner(engine::Vec2 point);
   void sprayStain(int k);
   void fitNewBulb(engine::Vec2 point);
   void finishRubStage(int stage);
   void bindRub(const bathroom::RubbingRow& row);
+  std::vector<engine::Node*> dirtsOf(int stage) const;
   void finishMopStage(engine::Sprite* mop);
   void finishCleanerStage();
   common::StageEnd cleanerGoesHome(engine::Sprite* cleaner);

@@ -71,9 +71,9 @@ const B::RubTask B::kRubTasks[] = {
 // ---- the step table, in the touch handlers' order ----
 const B::TouchRow B::kTouchRows[] = {
     on(&B::Is_Busy, Busy, Began, &B::stopTouch),
-    on(kAnyStep, Began, &B::pickLitterOrTool),
+    on<B>(&B::Is_Busy, Idle, Began, &B::pickLitterOrTool),
     on<B>(&B::Current_Tool, Filling, Began, &B::tapChair),
-    on(kAnyStep, Began, &B::pickBag),
+    on<B>(&B::Is_Busy, Idle, Began, &B::pickBag),
     on(&B::zipState_, ZipWaits, Began, &B::closeZip),
     on(&B::lampState_, LampForSale, Began, &B::buyLamp),
     on(&B::lampState_, LampPaid, Began, &B::switchLampOn),
@@ -89,7 +89,7 @@ const B::TouchRow B::kTouchRows[] = {
     on(&B::Is_Busy, Idle, Ended, &B::stopTouch),
     on<B>(&B::Current_Tool, Litter, Ended, &B::returnLitter),
     on<B>(&B::Current_Tool, {Spray, Hanky, Brush, Broom, Filling}, Ended, &B::letGoTool),
-    on(kAnyStep, Ended, &B::endHold),
+    on(&B::Is_Busy, Busy, Ended, &B::endHold),
 };
 
 namespace {

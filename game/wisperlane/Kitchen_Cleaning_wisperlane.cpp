@@ -81,7 +81,7 @@ wisperlane::RoomRow kitchenRow() {
 // ---- the step table, in the order the touch handlers test their blocks ----
 const K::TouchRow K::kTouchRows[] = {
     on(&K::fridgeTurn_, SwitchWaits, Began, &K::tapFridgeSwitch),
-    on(kAnyStep, Began, &K::tapThumbOrPickFood),
+    on<K>(&K::Is_Busy, Idle, Began, &K::tapThumbOrPickFood),
     pickOptionRow(),
     tapChangeItemRow(),
     on(&K::fridgeTurn_, DoorToOpen, Began, &K::openFridge),
@@ -94,7 +94,7 @@ const K::TouchRow K::kTouchRows[] = {
     on(&K::Is_Busy, Idle, Ended, &K::stopTouch),
     on<K>(&K::Current_Tool, Oven, Ended, &K::releaseFood),
     on<K>(&K::Current_Tool, {Wiper, Screwer}, Ended, &K::letGoTool),
-    on(kAnyStep, Ended, &K::endHold),
+    on(&K::Is_Busy, Busy, Ended, &K::endHold),
 };
 
 K::Kitchen_Cleaning_wisperlane() : RoomTemplate(kitchenRow()) {}

@@ -192,7 +192,7 @@ void L::buildFloor() {
     engine::Sprite* cloth =
         common::addSprite(this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i),
                           Floor_Cloth_Points[size_t(i)], 3);
-    Floor_Cloth_States[size_t(i)] = OnFloor;
+    floorClothes_.add(cloth, Floor_Cloth_Points[size_t(i)]);
     Floor_Clothes[size_t(i)] = cloth;
   }
   Liquid_Bottle = common::addSprite(this, "cleaning-liquid-bottle_LDC.png", {618.37f, 237.6f}, 3);
@@ -415,19 +415,15 @@ void L::tapSequence(engine::Node* node, float first, float second, std::function
 void L::rememberTouch(Vec2 point) { Touch_Point = point; }
 
 // A cloth already in the small basket answers too; its drop is refused and it goes back.
-void L::pickFloorCloth(Vec2) {
-  for (int k = 1; k <= kClothes; ++k) {
-    engine::Sprite* cloth = Floor_Clothes[size_t(k)];
-    if (!tapsNode(cloth)) continue;
-    tapSound();
-    Picked_Floor_Cloth = k;
-    busyAt(FloorClothHeld);
-    Hint_Step = ClothesTask;
-    Pick_Home = cloth->getPosition();
-    if (hand()) hand()->HideHand();
-    show_arrow_hint();
-    return;
-  }
+void L::pickFloorCloth(Vec2 point) {
+  const int k = floorClothes_.pickFirstAtOrPlaced(point);
+  if (k < 0) return;
+  tapSound();
+  busyAt(FloorClothHeld);
+  Hint_Step = ClothesTask;
+  Pick_Home = floorClothes_[size_t(k)].node->getPosition();
+  if (hand()) hand()->HideHand();
+  show_arrow_hint();
 }
 
 void L::openBasketPopup(Vec2) {
@@ -617,13 +613,11 @@ void L::optionChosen(int category, int option) {
 // ---- touch moved ----
 
 void L::dragFloorCloth(Vec2 point) {
-  if (Picked_Floor_Cloth < 1) return;
-  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
-  cloth->setPosition(point);
-  cloth->setLocalZOrder(kHeldZ);
-  if (cloth->getBoundingBox().intersectsRect(kSmallBasketMouth) &&
-      Floor_Cloth_States[size_t(Picked_Floor_Cloth)] == OnFloor)
-    floorClothIn();
+  const auto inMouth = [this](size_t i) {
+    floorClothes_[i].node->setLocalZOrder(kHeldZ);
+    return floorClothes_[i].node->getBoundingBox().intersectsRect(kSmallBasketMouth);
+  };
+  floorClothes_.followUntil(point, inMouth, [this](size_t i) { floorClothIn(i); });
 }
 
 // What the carried things do where they are now (the carry set them and the dot first).
@@ -726,7 +720,9 @@ void L::sendBack(engine::Node* item, int stage, int hint, float seconds) {
 }
 
 void L::returnFloorCloth(Vec2) {
-  sendBack(Floor_Clothes[size_t(Picked_Floor_Cloth)], FloorClothWaits, ClothesHint, kReturnFlight);
+  floorClothes_.releaseHeld([this](size_t i) {
+    sendBack(floorClothes_[i].node, FloorClothWaits, ClothesHint, kReturnFlight);
+  });
 }
 
 void L::returnBasketCloth(Vec2) {
@@ -792,10 +788,9 @@ void L::paymentReceived() {
 const L::HandHintRow<L> L::kHandHints[] = {
     {ClothesHint,
      [](const L& l) -> Way {
-       const auto onFloor = [](int state) { return state == OnFloor; };
-       if (auto at =
-               wisperlane::firstOpenPoint(l.Floor_Cloth_States, l.Floor_Cloth_Points, onFloor, 1))
-         return HintWay{*at, kSmallBasketHint};
+       for (int i = 1; i <= kClothes; ++i)
+         if (l.floorClothState(i) == OnFloor)
+           return HintWay{l.Floor_Cloth_Points[size_t(i)], kSmallBasketHint};
        return std::nullopt;
      }},
     {MopHint, [](const L& l) -> Way { return HintWay{l.Tool_Homes[2], l.Water_Points[1]}; }},

@@ -68,7 +68,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     OutOfDrumHint = 9,
     OntoLineHint = 10,
   };
-  // A floor cloth's state (Floor_Cloth_States).
+  // A floor cloth's state (floorClothState).
   enum Mark : int {
     OnFloor = Free,
     InSmallBasket = 10,
@@ -175,7 +175,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   int toolState() const { return step_; }
   int doneCount() const { return Done_Count; }
   engine::Sprite* floorCloth(int i) const { return Floor_Clothes[size_t(i)]; }
-  int floorClothState(int i) const { return Floor_Cloth_States[size_t(i)]; }
+  int floorClothState(int i) const {
+    return floorClothes_.placedOrRetaken(size_t(i - 1)) ? InSmallBasket : OnFloor;
+  }
   engine::Sprite* water(int i) const { return Floor_Water[size_t(i)]; }
   engine::Sprite* stain(int i) const { return Liquid_Stains[size_t(i)]; }
   engine::Sprite* basketCloth(int i) const { return Basket_Clothes[size_t(i)]; }
@@ -270,7 +272,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void sendBack(engine::Node* item, int stage, int hint, float seconds);
 
   // ---- drops and stage ends ----
-  void floorClothIn();
+  void floorClothIn(size_t i);
   void floorClothLanded();
   void bottleIn();
   void gumOnCrack();
@@ -318,7 +320,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Sprite*, kPatches + 1> Floor_Water{};
   std::array<engine::Vec2, kClothes + 1> Floor_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Floor_Clothes{};
-  std::array<int, kClothes + 1> Floor_Cloth_States{};
+  common::DragGroup floorClothes_;  // from 0; one in the small basket may be taken again
   engine::Sprite* Liquid_Bottle = nullptr;
   engine::Sprite* Small_Basket = nullptr;
   engine::Sprite* Small_Basket_Front = nullptr;
@@ -342,5 +344,4 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Vec2 Touch_Point{};
   int Loop_Sound_Id = 0;
   int Picked_Cloth = 0;
-  int Picked_Floor_Cloth = 0;
 };

@@ -25,13 +25,12 @@ static engine::ActionPtr dropInto(Vec2 at, float scale) {
                call([] { common::playOnce("HS_Dustbin_Catch.mp3"); }));
 }
 
-void L::floorClothIn() {
-  engine::Sprite* cloth = Floor_Clothes[size_t(Picked_Floor_Cloth)];
+void L::floorClothIn(size_t i) {
+  engine::Sprite* cloth = Floor_Clothes[i + 1];
   cloth->setPosition(kClothDropFrom);
   const int count = Done_Count + 1;
   endStage({.next = MopWaits,
-            .writes = {{&Done_Count, count},
-                       {&Floor_Cloth_States[size_t(Picked_Floor_Cloth)], InSmallBasket}},
+            .writes = {{&Done_Count, count}},
             .out = {{{cloth},
                      sequence(moveTo(0.2f, kIntoBin),
                               call([cloth] { cloth->setLocalZOrder(kInBasketZ); }),

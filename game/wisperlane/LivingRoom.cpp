@@ -54,7 +54,7 @@ engine::ActionPtr litterPulse() { return common::pulse(1.05f, 1.0f, 0.2f); }
 // ---- the step table, in the order the touch handlers test their blocks ----
 const L::TouchRow L::kTouchRows[] = {
     on(&L::Is_Busy, Busy, Began, &L::stopTouch),
-    on(kAnyStep, Began, &L::pickLitterOrTool),
+    on<L>(&L::Is_Busy, Idle, Began, &L::pickLitterOrTool),
     on<L>(&L::Current_Tool, PotTask, Began, &L::pickPotPiece),
     on(&L::tvState_, TvForSale, Began, &L::buyTv),
     on(&L::tvState_, TvDelivered, Began, &L::switchTvOn),  // the change rows test this touch too
@@ -71,7 +71,7 @@ const L::TouchRow L::kTouchRows[] = {
     on<L>(&L::Current_Tool, Litter, Ended, &L::returnLitter),
     on<L>(&L::Current_Tool, {Dust, Cobwebs}, Ended, &L::letGoTool),
     on<L>(&L::Current_Tool, PotTask, Ended, &L::returnPiece),
-    on(kAnyStep, Ended, &L::endHold),
+    on(&L::Is_Busy, Busy, Ended, &L::endHold),
 };
 
 L::LivingRoom() : RoomTemplate(livingRoomRow()) {}

@@ -93,6 +93,8 @@ bool P::init() {
   buildOptions();
   buildMarkers();
   bindHeldTools();
+  leaves_.bind({}, {n_.leaf.begin() + 1, n_.leaf.end()}, nullptr, n_.dropMarker, nullptr);
+  pours_.bind({}, {&n_.binObjectArrow[1], &n_.binObjectArrow[3]}, nullptr, n_.dropMarker, nullptr);
   runAction(common::delayed(kFirstToolAfter, call([this] { toolsComes(Jar); })));
   handRun();
   touchRows_ = kTouchRows;

@@ -15,9 +15,9 @@
 // fan of options is out. The six tools the finger carries are `common::HeldTool`s over their
 // states, picked and let go by their rows (the room's own flights home). The germs and the litter
 // are `common::DragGroup`s, each thing's opacity written from its state there (a dropped one also
-// turned by a degree). A caught leaf, a poured spot and a held option are named members too, shown
-// on their nodes where they change (a rotation of a degree, the held mark); a glue's fill, its
-// opacity, is its rub's own quantity.
+// turned by a degree). The leaves and the drop spots are each taken once by a `common::RubStage`
+// (a caught leaf and a poured spot turned by a degree); a held option is a named member, shown as
+// the held mark; a glue's fill, its opacity, is its rub's own quantity.
 #include <array>
 #include <functional>
 #include <span>
@@ -353,8 +353,7 @@ class SwimmingPool : public common::ActivityLayer {
   int shopBusy_ = 0;
   std::array<int, 4> choiceOpen_{};
   std::array<std::array<bool, 6>, 4> optionHeld_{};  // by piece, options from 1
-  std::array<bool, kLeaves + 1> leafCaught_{};       // leaves from 1
-  std::array<bool, 3> poured_{};                     // the drop spots, from 1
+  common::RubStage leaves_, pours_;  // each leaf caught once, each drop spot poured once
   std::array<int, 4> hintShown_{};
   int pickedOption_ = 0;
   bool polling_ = false;

@@ -151,15 +151,9 @@ void P::catchLeaves(Vec2 point) {
   n_.netFront->setVisible(false);
   n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
-  // Every leaf under the tip is caught, each with its own sequence.
-  for (int i = 1; i <= kLeaves; ++i) {
-    engine::Sprite* leaf = n_.leaf[size_t(i)];
-    if (common::meets(n_.dropMarker, leaf) && !leafCaught_[size_t(i)]) catchLeaf(i);
-    if (leavesCaught_ == kLeaves) {
-      setMark(net_, net, Done);
-      runAction(common::delayed(1.0f, call([this] { netFull(); })));
-    }
-  }
+  // Every leaf under the tip is caught, each with its own sequence; the seventh fills the net.
+  if (leaves_.takeEach([this](size_t i) { catchLeaf(int(i) + 1); }) > 0 && leavesCaught_ == kLeaves)
+    runAction(common::delayed(1.0f, call([this] { netFull(); })));
 }
 
 void P::catchLeaf(int i) {
@@ -169,7 +163,6 @@ void P::catchLeaf(int i) {
   n_.netFrontOverlay->setVisible(false);
   n_.netFront->setVisible(true);
   n_.leafArrow[size_t(i)]->setVisible(false);
-  leafCaught_[size_t(i)] = true;
   leaf->setRotation(1.0f);  // the dumps show a caught leaf turned by a degree
   net->setPosition(leaf->getPosition() + kNetUnderLeaf);
   ++leavesCaught_;
@@ -184,7 +177,6 @@ void P::catchLeaf(int i) {
                           })));
 }
 
-// Scheduled once per leaf test after the seventh catch; only the first call brings the bin.
 void P::netFull() {
   setMark(net_, n_.netBack, Loaded);
   n_.farMarker->setPosition(kLeafBinAt);
@@ -239,20 +231,16 @@ void P::brushDone() {
 // ---- the liquid bottle on the two drop spots ----
 
 void P::pourLiquid(Vec2 point) {
-  engine::Sprite* bottle = n_.liquidThumb;
   hideOverlay();
   bottleTool_.follow(point);
-  n_.dropMarker->setPosition(bottle->getPosition() + kLiquidTip);
-  for (int i = 1; i <= 2; ++i)
-    if (!poured_[size_t(i)] && common::meets(n_.dropMarker, n_.binObjectArrow[size_t(i)]))
-      pourOn(i);
+  n_.dropMarker->setPosition(n_.liquidThumb->getPosition() + kLiquidTip);
+  pours_.takeEach([this](size_t i) { pourOn(int(i) + 1); });
 }
 
 void P::pourOn(int i) {
   engine::Sprite* bottle = n_.liquidThumb;
   engine::Sprite* drop = n_.liquidDrop[size_t(i)];
   setMark(bottle_, bottle, Loaded);  // it pours: the finger no longer moves it
-  poured_[size_t(i)] = true;
   drop->setRotation(1.0f);  // the dumps show a poured spot turned by a degree
   n_.binObjectArrow[size_t(i)]->setVisible(false);
   bottle->setTexture("J_liduid_use_1.png");

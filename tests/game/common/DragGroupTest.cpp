@@ -308,6 +308,38 @@ TEST_F(LayerTest, TheGroupNamesTheItemItHolds) {
   EXPECT_EQ(group.held(), -1);
 }
 
+// A placed item may be taken again (a cloth lifted back out of its basket): the first under the
+// point, placed or waiting, is held; it is never placed a second time, and let go it is placed
+// again, while a waiting one goes back to waiting.
+TEST_F(LayerTest, APlacedItemIsTakenAgainButNeverPlacedTwice) {
+  common::DragGroup group;
+  auto* a = box({100, 100}, 40);
+  auto* b = box({100, 100}, 40);
+  group.add(a, a->getPosition());
+  group.add(b, b->getPosition());
+  int placed = 0;
+  const auto reached = [&](size_t i) { return group[i].node->getPosition().x > 500; };
+  ASSERT_EQ(group.pickFirstAtOrPlaced({100, 100}), 0);
+  group.followUntil({600, 100}, reached, [&](size_t) { ++placed; });
+  ASSERT_EQ(group[0].state, common::DragGroup::Placed);
+
+  EXPECT_EQ(group.pickFirstAtOrPlaced({100, 100}), 1);  // the waiting one, first in order here
+  group.releaseHeld([](size_t) {});
+  EXPECT_EQ(group[1].state, common::DragGroup::Waiting);
+  EXPECT_EQ(group.pickFirstAtOrPlaced({600, 100}), 0);
+  EXPECT_EQ(group[0].state, common::DragGroup::Held);
+  EXPECT_TRUE(group.placedOrRetaken(0));
+  group.followUntil({650, 100}, reached, [&](size_t) { ++placed; });
+  EXPECT_EQ(placed, 1);
+  EXPECT_EQ(group[0].state, common::DragGroup::Held);
+  std::vector<size_t> returned;
+  group.releaseHeld([&](size_t i) { returned.push_back(i); });
+  EXPECT_EQ(returned, (std::vector<size_t>{0}));
+  EXPECT_EQ(group[0].state, common::DragGroup::Placed);
+  EXPECT_FALSE(group.placedOrRetaken(1));
+  EXPECT_EQ(group.pickFirstAt({650, 100}), -1);  // the plain pick leaves a placed item alone
+}
+
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

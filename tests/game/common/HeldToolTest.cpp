@@ -658,4 +658,32 @@ TEST_F(LayerTest, AHiddenReturnFliesToItsThumbAndTheThumbLands) {
   EXPECT_EQ(plays("fly_back.mp3"), 1u);
 }
 
+// A tool whose collider trails it by one move: each carry sets the nodes beside it from where the
+// tool stood before the move. Rebound for another stage, it drops them: the last stage's collider
+// and mist stay where they were.
+TEST_F(LayerTest, NodesBesideATrailingToolStandOffItsLastPlaceUntilDropped) {
+  auto* tool = box({100, 100}, 40);
+  auto* collider = box({0, 0}, 4);
+  auto* mist = box({0, 0}, 10);
+  common::HeldTool held;
+  held.bind({.waits = 1, .home = {100, 100}, .besideTrails = true}, tool);
+  held.carriesBeside(collider, {-30, 100});
+  held.carriesBeside(mist, {-50, 120});
+  int step = 1;
+  ASSERT_TRUE(held.pick(step, {100, 100}));
+  held.carry(step, {200, 200});
+  EXPECT_EQ(tool->getPosition(), Vec2(200, 200));
+  EXPECT_EQ(collider->getPosition(), Vec2(70, 200));
+  EXPECT_EQ(mist->getPosition(), Vec2(50, 220));
+  held.carry(step, {300, 250});
+  EXPECT_EQ(collider->getPosition(), Vec2(170, 300));
+
+  held.bind({.waits = 1, .home = {100, 100}}, tool);
+  held.dropBeside();
+  held.carriesBeside(collider, {10, 10});
+  held.follow({400, 400});
+  EXPECT_EQ(collider->getPosition(), Vec2(410, 410));  // from where it stands now
+  EXPECT_EQ(mist->getPosition(), Vec2(150, 320));
+}
+
 }  // namespace

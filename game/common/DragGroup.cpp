@@ -74,8 +74,8 @@ void DragGroup::followToOwnTarget(engine::Vec2 point,
                                   const std::function<void(size_t)>& onPlace) {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].state != Held) continue;
-    items_[i].node->setPosition(point);
-    if (!meets(items_[i].node, targetOf(i))) continue;
+    carriedNode(i)->setPosition(point);
+    if (!meets(carriedNode(i), targetOf(i))) continue;
     items_[i].state = Placed;
     onPlace(i);
   }
@@ -159,8 +159,11 @@ void DragGroup::addCarried(engine::Node* node, Carried carried) {
 
 int DragGroup::pickCarried(engine::Vec2 point) {
   const int k = pickFirstAt(point);
-  if (k < 0) return k;
-  Item& item = items_[k];
+  if (k >= 0) carryFromWhereItStands(items_[k]);
+  return k;
+}
+
+void DragGroup::carryFromWhereItStands(Item& item) {
   item.home = item.node->getPosition();
   if (engine::Node* copy = item.carried.copy) {
     item.node->setVisible(false);
@@ -168,7 +171,6 @@ int DragGroup::pickCarried(engine::Vec2 point) {
     copy->setVisible(true);
   }
   showGhost(item, true);
-  return k;
 }
 
 void DragGroup::carryToTargets(engine::Vec2 point, std::span<engine::Node* const> targets,
@@ -191,7 +193,13 @@ void DragGroup::returnCarried(const std::function<void(size_t)>& onReturn) {
   releaseHeld([this, &onReturn](size_t k) {
     const Item& item = items_[k];
     auto easedHome = [&item] { return easeBackInOut(moveTo(0.5f, item.home)); };
-    if (engine::Node* copy = item.carried.copy) {
+    if (item.carried.putBack) {
+      carriedNode(k)->setPosition(item.home);
+      if (item.carried.copy) {
+        item.carried.copy->setVisible(false);
+        item.node->setVisible(true);
+      }
+    } else if (engine::Node* copy = item.carried.copy) {
       copy->runAction(sequence(easedHome(), hide()));
       item.node->runAction(delayed(0.5f, show()));
     } else {
@@ -268,6 +276,15 @@ int DragGroup::pickFirstAtOrPlaced(engine::Vec2 point) {
     return int(i);
   }
   return -1;
+}
+
+// ---- carried items picked together ----
+
+int DragGroup::pickCarriedAt(engine::Vec2 point, const std::function<void(size_t)>& onPick) {
+  return pickAt(point, [this, &onPick](size_t k) {
+    carryFromWhereItStands(items_[k]);
+    onPick(k);
+  });
 }
 
 }  // namespace common

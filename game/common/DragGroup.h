@@ -22,6 +22,7 @@ class DragGroup {
     engine::Node* copy = nullptr;       // carried in its stead, the item hidden meanwhile
     engine::Node* ghost = nullptr;      // shown where it goes while it is carried: its target
     engine::Node* withGhost = nullptr;  // shown and hidden with the ghost
+    bool putBack = false;  // let go, it is put back at once (a copy hidden there, the item shown)
   };
   struct Item {
     engine::Node* node = nullptr;
@@ -58,9 +59,9 @@ class DragGroup {
   bool followToFirstSpot(engine::Vec2 point,
                          const std::function<std::span<engine::Node* const>(size_t)>& spotsOf,
                          const std::function<void(size_t, size_t)>& onPlace);
-  // Drag to a partner: each held item in order goes to the point; one whose box then meets its
-  // own target (targetOf(index)) becomes placed and onPlace(index) runs. Other items' targets
-  // do nothing.
+  // Drag to a partner: each held item in order (its copy, where it has one) goes to the point; one
+  // whose box then meets its own target (targetOf(index)) becomes placed and onPlace(index) runs.
+  // Other items' targets do nothing.
   void followToOwnTarget(engine::Vec2 point,
                          const std::function<const engine::Node*(size_t)>& targetOf,
                          const std::function<void(size_t)>& onPlace);
@@ -109,7 +110,8 @@ class DragGroup {
   void carryToTargets(engine::Vec2 point, std::span<engine::Node* const> targets,
                       const std::function<bool(size_t, size_t)>& takes,
                       const std::function<void(size_t, size_t)>& onPlace);
-  // Every held item goes back as above; onReturn(index) runs for each.
+  // Every held item goes back as above (or is put back at once, as its row says); onReturn(index)
+  // runs for each.
   void returnCarried(const std::function<void(size_t)>& onReturn);
 
   // ---- the one item a scene lets the finger hold ----
@@ -146,8 +148,14 @@ class DragGroup {
   // Whether it is placed, or held again from its place.
   bool placedOrRetaken(size_t i) const { return items_[i].state == Placed || items_[i].retaken; }
 
+  // ---- carried items picked together (several lying one over another) ----
+  // Every waiting item under the point is taken as pickCarried takes one; onPick(index) runs for
+  // each. Returns how many were taken.
+  int pickCarriedAt(engine::Vec2 point, const std::function<void(size_t)>& onPick);
+
  private:
   void showGhost(const Item& item, bool shown);
+  void carryFromWhereItStands(Item& item);
 
   std::vector<Item> items_;
 };

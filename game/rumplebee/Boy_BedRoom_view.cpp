@@ -100,9 +100,12 @@ const Boy_BedRoom_view::StoryStep Boy_BedRoom_view::kStorySteps[] = {
 };
 // clang-format on
 
+// The skip serves the morning's lines (at StoryWaits it has not grown yet) and the closing ones.
 const Boy_BedRoom_view::TouchRow Boy_BedRoom_view::kTouchRows[] = {
     on(kAnyStep, Began, &Boy_BedRoom_view::touchTopBar),
-    on(kAnyStep, Began, &Boy_BedRoom_view::skip),
+    on({Scolding2, Scolding3, Scolding4, Scolding5, Scolding6, Answer7, Answer8, HandOver}, Began,
+       &Boy_BedRoom_view::skipMorning),
+    on({BedToMake, Praise12, Hungry13, Leaving14}, Began, &Boy_BedRoom_view::skipClosing),
     on(Tidying, Began, &Boy_BedRoom_view::pickObject),
     on(BedToMake, Began, &Boy_BedRoom_view::makeBed),
     on(Tidying, Moved, &Boy_BedRoom_view::dragObject),
@@ -292,21 +295,15 @@ void Boy_BedRoom_view::motherLeaves() {
 
 // ---- the skip ----
 
-void Boy_BedRoom_view::skip(Vec2 point) {
-  if (step_ > Leaving14 || !skipAnswers(point)) return;
-  if (step_ <= HandOver)
-    skipMorning();
-  else if (step_ >= BedToMake)
-    skipClosing();
-}
-
-void Boy_BedRoom_view::skipMorning() {
+void Boy_BedRoom_view::skipMorning(Vec2 point) {
+  if (!skipAnswers(point)) return;
   stopTheStory("boy_sitting");
   step_ = Tidying;
   handOver();
 }
 
-void Boy_BedRoom_view::skipClosing() {
+void Boy_BedRoom_view::skipClosing(Vec2 point) {
+  if (!skipAnswers(point)) return;
   stopTheStory("boy_standing_normal");
   step_ = StoryOver;
   leaveForBreakfast(0.6f);

@@ -69,9 +69,8 @@ class Boy_BedRoom_view : public BedroomScene {
   void motherLeaves();
 
   // ---- touches ----
-  void skip(engine::Vec2 point);
-  void skipMorning();
-  void skipClosing();
+  void skipMorning(engine::Vec2 point);
+  void skipClosing(engine::Vec2 point);
   void stopTheStory(const char* boyPose);
   void pickObject(engine::Vec2 point);
   void dragObject(engine::Vec2 point);

@@ -269,7 +269,7 @@ void arrangment_view::buildItems() {
     for (int k = 0; k < n; ++k) {
       sets[k].carried = common::addSprite(this, common::numbered(carried, k + 1), at[k]);
       sets[k].carried->setVisible(false);
-      group.add(sets[k].carried, at[k]);
+      group.addCarried(sets[k].floor, {.copy = sets[k].carried, .putBack = true});
     }
   };
   family(books_, books, kBooks, "book_on_floor_%d.png", "book_shadow_%d.png", "book_use_%d.png", kBookAt,
@@ -283,7 +283,7 @@ void arrangment_view::buildItems() {
     set.outline = common::addSprite(this, outline, target);
     set.carried = common::addSprite(this, carried, at);
     set.carried->setVisible(false);
-    group.add(set.carried, at);
+    group.addCarried(set.floor, {.copy = set.carried, .putBack = true});
     setState(set.floor, group[0], NotOpenYet);
   };
   single(pot_, pot, "flwer_on_flore.png", "flwer_pot_af.png", "flwer_pot.png", kPotAt, kPotOutline);
@@ -293,8 +293,8 @@ void arrangment_view::buildItems() {
   single(lamp_, lamp, "lemp_on_flore.png", "lemp_alpha.png", "newlemp.png", kLampAt, kLampOutline);
   t_shirt = common::addSprite(this, "t_shirt_on_bg.png", kShirtAt);
   pant = common::addSprite(this, "pant_on_bg.png", kPantsAt);
-  clothes_.add(t_shirt, kShirtAt);
-  clothes_.add(pant, kPantsAt);
+  clothes_.addCarried(t_shirt, {.putBack = true});
+  clothes_.addCarried(pant, {.putBack = true});
   wardrobe = common::addSprite(this, "newpenal.png", {kWardrobeOut, 292.0f});
   folded_shirt = common::addSprite(this, "t_shirt1.png", {kWardrobeOut, 428.0f});
   folded_shirt->setVisible(false);
@@ -377,18 +377,10 @@ void arrangment_view::setState(engine::Node* shown, Group::Item& item, int state
 
 // ---- the things carried as a copy (books, buntings, the pot, the lamp, the wall objects) ----
 
-void arrangment_view::pickAtFloors(Group& group, std::span<ItemSet> sets, Vec2 point,
-                                   const std::function<void(size_t)>& taken) {
-  for (size_t k = 0; k < sets.size(); ++k)
-    if (hits(sets[k].floor, point) && group.take(k)) taken(k);
-}
-
-// The copy shown in the floor sprite's stead (it waits where the floor sprite lies).
+// Its group shows the copy in the floor sprite's stead.
 void arrangment_view::takeThing(ItemSet& set, const Vec2* handAt, Holding what) {
   playOnce("Button_Drop_Sound.mp3");
   if (handAt) hint_.stopAt(*handAt);
-  set.carried->setVisible(true);
-  set.floor->setVisible(false);
   showState(set.floor, Group::Held);
   holding = what;
 }
@@ -413,11 +405,9 @@ void arrangment_view::carryThings(Group& group, std::span<ItemSet> sets, Vec2 po
       });
 }
 
-void arrangment_view::returnThing(ItemSet& set, Vec2 home) {
+// Its group has put the copy back and shown the floor sprite.
+void arrangment_view::returnThing(const ItemSet& set) {
   playOnce("woosh.mp3");
-  set.carried->setPosition(home);
-  set.carried->setVisible(false);
-  set.floor->setVisible(true);
   showState(set.floor, Group::Waiting);
 }
 
@@ -425,10 +415,10 @@ void arrangment_view::returnThing(ItemSet& set, Vec2 home) {
 void arrangment_view::returnThings(Group& group, std::span<ItemSet> sets, const HintRow& hint,
                                    bool lowers) {
   holding = Nothing;
-  group.releaseHeld([&](size_t k) {
+  group.returnCarried([&](size_t k) {
     if (lowers) sets[k].floor->setLocalZOrder(0);
     restartHint(hint, group.anyIn(Group::Placed) ? std::nullopt : kHintAgainSoon);
-    returnThing(sets[k], group[k].home);
+    returnThing(sets[k]);
   });
 }
 
@@ -511,7 +501,7 @@ void arrangment_view::returnToy(Vec2) {
 
 // A book is raised above the others when picked and every book's pulse stops; a bunting is not.
 void arrangment_view::pickBook(Vec2 point) {
-  pickAtFloors(books_, books, point, [this](size_t k) {
+  books_.pickCarriedAt(point, [this](size_t k) {
     books[k].floor->setLocalZOrder(2);
     unschedule(ENGINE_SEL(arrangment_view::book_scale));
     for (ItemSet& other : books) {
@@ -538,7 +528,7 @@ void arrangment_view::closeBooks(Vec2) {
 void arrangment_view::returnBook(Vec2) { returnThings(books_, books, kBookHint, true); }
 
 void arrangment_view::pickBunting(Vec2 point) {
-  pickAtFloors(buntings_, buntings, point, [this](size_t k) {
+  buntings_.pickCarriedAt(point, [this](size_t k) {
     unschedule(ENGINE_SEL(arrangment_view::bounting_scale));
     takeThing(buntings[k], &kBuntingHand, ABunting);
   });
@@ -629,10 +619,9 @@ void arrangment_view::closeClothes(Vec2) {
 
 void arrangment_view::returnClothes(Vec2) {
   holding = Nothing;
-  clothes_.releaseHeld([this](size_t k) {
+  clothes_.returnCarried([this](size_t k) {
     if (k == kPants) restartHint(kClothesHint, 0.1f);
     playOnce("woosh.mp3");
-    clothes_[k].node->setPosition(clothes_[k].home);
     clothes_[k].node->setLocalZOrder(0);
     showState(clothes_[k].node, Group::Waiting);
   });
@@ -641,16 +630,16 @@ void arrangment_view::returnClothes(Vec2) {
 // ---- flower pot, lamp, wall objects ----
 
 void arrangment_view::pickPot(Vec2 point) {
-  pickAtFloors(pot_, {&pot, 1}, point, [this](size_t) { takeThing(pot, &kPotHand, ThePot); });
+  pot_.pickCarriedAt(point, [this](size_t) { takeThing(pot, &kPotHand, ThePot); });
 }
 
 void arrangment_view::pickLamp(Vec2 point) {
-  pickAtFloors(lamp_, {&lamp, 1}, point, [this](size_t) { takeThing(lamp, &kLampHand, TheLamp); });
+  lamp_.pickCarriedAt(point, [this](size_t) { takeThing(lamp, &kLampHand, TheLamp); });
 }
 
 // The hand parks at the first wall object's pick only.
 void arrangment_view::pickWallObject(Vec2 point) {
-  pickAtFloors(walls_, walls, point, [this](size_t k) {
+  walls_.pickCarriedAt(point, [this](size_t k) {
     takeThing(walls[k], k == 0 ? &kWallHand : nullptr, AWallObject);
   });
 }
@@ -693,9 +682,9 @@ void arrangment_view::returnLamp(Vec2) { returnThings(lamp_, {&lamp, 1}, kLampHi
 // Only the first wall object's return shows the hint again, whatever is placed.
 void arrangment_view::returnWallObject(Vec2) {
   holding = Nothing;
-  walls_.releaseHeld([this](size_t k) {
+  walls_.returnCarried([this](size_t k) {
     if (k == 0) restartHint(kWallHint, 0.1f);
-    returnThing(walls[k], walls_[k].home);
+    returnThing(walls[k]);
   });
 }
 

@@ -98,8 +98,8 @@ class arrangment_view : public RumplebeeStory {
   void arrangment_view_story_finish_particle(float);
   void random_sound_arrange_view();
 
-  // One arrangeable thing of three sprites: the one on the floor (picked), its outline in its
-  // place and the copy carried (its group's node).
+  // One arrangeable thing of three sprites: the one on the floor (its group's item, picked), its
+  // outline in its place and the copy carried in its stead (put back at once when let go).
   struct ItemSet {
     engine::Sprite* floor = nullptr;
     engine::Sprite* outline = nullptr;
@@ -164,14 +164,11 @@ class arrangment_view : public RumplebeeStory {
   // A thing's state (its group's or its own) shown as its floor sprite's opacity.
   static void showState(engine::Node* shown, int state);
   void setState(engine::Node* shown, Group::Item& item, int state);
-  // Every waiting thing whose floor sprite holds the point becomes held; taken(k) runs for each.
-  void pickAtFloors(Group& group, std::span<ItemSet> sets, engine::Vec2 point,
-                    const std::function<void(size_t)>& taken);
   void takeThing(ItemSet& set, const engine::Vec2* handAt, Holding what);
   void carryThings(Group& group, std::span<ItemSet> sets, engine::Vec2 point,
                    const engine::Vec2* sparkles, const bool* reacts,
                    const std::function<void(size_t)>& landed);
-  void returnThing(ItemSet& set, engine::Vec2 home);
+  void returnThing(const ItemSet& set);
   void returnThings(Group& group, std::span<ItemSet> sets, const common::HintRow& hint,
                     bool lowers);
   void placeToy(int k);

@@ -288,6 +288,53 @@ TEST_F(LayerTest, ACopyIsCarriedWhileTheGhostShowsAndGoesBackToWhereItWasPicked)
   EXPECT_EQ(placed, (std::vector<std::pair<size_t, size_t>>{{0, 0}, {0, 1}}));
 }
 
+// Things lying one over another are taken together, each carried as its copy to its own target;
+// let go, a put-back copy is home and hidden at once and its thing shown, and a put-back thing
+// carried itself is home at once.
+TEST_F(LayerTest, CarriedThingsPickedTogetherArePutBackAtOnce) {
+  common::DragGroup things;
+  auto* under = box({100, 100}, 40);
+  auto* over = box({110, 100}, 40);
+  auto* apart = box({400, 100}, 40);
+  auto* underCopy = box({900, 900}, 40);
+  auto* overCopy = box({900, 900}, 40);
+  things.addCarried(under, {.copy = underCopy, .putBack = true});
+  things.addCarried(over, {.copy = overCopy, .putBack = true});
+  things.addCarried(apart, {.putBack = true});
+  for (auto* n : {under, over, apart}) n->setVisible(true);
+  std::vector<size_t> picked;
+  EXPECT_EQ(things.pickCarriedAt({105, 100}, [&](size_t k) { picked.push_back(k); }), 2);
+  EXPECT_EQ(picked, (std::vector<size_t>{0, 1}));
+  EXPECT_FALSE(under->isVisible() || over->isVisible());
+  EXPECT_TRUE(underCopy->isVisible() && overCopy->isVisible());
+  EXPECT_EQ(overCopy->getPosition(), Vec2(110, 100));
+
+  auto* shelf = box({300, 500}, 40);
+  std::vector<size_t> placed;
+  auto toShelf = [&](Vec2 p) {
+    things.followToOwnTarget(p, [&](size_t k) { return k == 1 ? shelf : nullptr; },
+                             [&](size_t k) { placed.push_back(k); });
+  };
+  toShelf({300, 400});
+  EXPECT_EQ(overCopy->getPosition(), Vec2(300, 400));  // the copies go, not the things
+  EXPECT_EQ(over->getPosition(), Vec2(110, 100));
+  toShelf({300, 490});
+  EXPECT_EQ(placed, (std::vector<size_t>{1}));
+  things.returnCarried([](size_t) {});
+  EXPECT_EQ(things[0].state, common::DragGroup::Waiting);
+  EXPECT_EQ(underCopy->getPosition(), Vec2(100, 100));
+  EXPECT_EQ(underCopy->getNumberOfRunningActions(), 0u);
+  EXPECT_FALSE(underCopy->isVisible());
+  EXPECT_TRUE(under->isVisible());
+  EXPECT_EQ(overCopy->getPosition(), Vec2(300, 490));  // placed: it stays
+
+  EXPECT_EQ(things.pickCarriedAt({400, 100}, [](size_t) {}), 1);
+  things.followToOwnTarget({700, 700}, [](size_t) { return nullptr; }, [](size_t) {});
+  things.returnCarried([](size_t) {});
+  EXPECT_EQ(apart->getPosition(), Vec2(400, 100));
+  EXPECT_TRUE(apart->isVisible());
+}
+
 // The item the finger holds, named by the group: none before a pick, none once it is let go or
 // placed.
 TEST_F(LayerTest, TheGroupNamesTheItemItHolds) {

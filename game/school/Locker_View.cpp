@@ -195,7 +195,9 @@ const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     on(SpongeHeld, Moved, &Locker_View::scrubLocker),
     on(SpongeHeld, Moved, &Locker_View::finishSpongeWhenBarFull),
     on(ToysWait, Moved, &Locker_View::dragToys),  // a placed toy ends this move
-    on(kAnyStep, Moved, &Locker_View::fadeInRisenToys),
+    // a toy risen to the lowest row fades in again at every move from then on
+    on({ToysWait, ToysPlaced, FreshenerWaits, FreshenerHeld, FreshenerSprayed, FlowerWaits, Stickers,
+        Finished}, Moved, &Locker_View::fadeInRisenToys),
     on(ToysWait, Moved, &Locker_View::closeToysWhenAllPlaced),
     toolCarry(&Locker_View::freshenerTool_),
     on(Stickers, Moved, &Locker_View::dragStickers),
@@ -213,8 +215,8 @@ const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     on(ToysWait, Ended, &Locker_View::returnToys),
     toolRelease(&Locker_View::freshenerTool_),
     on(Stickers, Ended, &Locker_View::releaseStickers),
-    on(kAnyStep, Ended, &Locker_View::revealLastStickers),
-    on(kAnyStep, Ended, &Locker_View::finishWhenAllStickersPlaced),
+    on(Stickers, Ended, &Locker_View::revealLastStickers),
+    on(Stickers, Ended, &Locker_View::finishWhenAllStickersPlaced),
 };
 // clang-format on
 

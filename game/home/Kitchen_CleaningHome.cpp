@@ -332,6 +332,7 @@ void Self::bindTools() {
   sprayTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
   sprayTool_.onRelease([this] { unlock(0.5f); });
   spongeTool_.bind(kitchenTool(kSpongeHome, "Quorvin_soap_rubbing.mp3"), Sponge);
+  spongeTool_.carriesBeside(Soap_Particle, {});  // its soap at the finger while it rubs
   spongeTool_.onPick([this] { lockPick(), showRings(Foam_Ring); });
   spongeTool_.onRelease([this] {
     if (Soap_Particle) Soap_Particle->setPosition({2000.0f, 2000.0f});

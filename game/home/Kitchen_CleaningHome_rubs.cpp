@@ -102,8 +102,7 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 
 // Each patch the sponge meets hides its ring and the hint; the dust under a foam patch fades
 // with it and goes when it is wiped.
-void Self::rubSponge(Vec2 p) {
-  if (Soap_Particle) Soap_Particle->setPosition(p);
+void Self::rubSponge(Vec2) {
   spongeRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
     const size_t k = rub.patch + 1;
     hint_.hide();

@@ -628,4 +628,34 @@ TEST_F(StudyRoomTest, AToolLetGoShortFliesHomeAndIsPickedAgainOnlyOnceBack) {
   d.touchEnded(Room::kToolRest);
 }
 
+
+// The solder tool let go short of a joint: every sound stops, it flies back to its thumb in the
+// tray with the fly-back sound and hides there, and the thumb fades back to waiting; picked again,
+// it answers.
+TEST_F(StudyRoomTest, TheSolderToolLetGoShortGoesBackToItsThumbAndIsPickedAgain) {
+  open();
+  playTo(2);
+  use(Room::kRedWireEndAt, {243.38f, 148.80f});
+  use(Room::kYellowWireEndAt, {736.45f, 253.20f});
+  d.seconds(1.2f);  // the thumb is in the tray
+  Node* thumb = image("soldering_tool_thumb.png");
+  Node* tool = image("soldering_tool.png");
+  d.touchBegan(Room::kSolderTray);
+  d.touchMoved({600, 600});
+  d.clearEvents();
+  d.touchEnded({600, 600});
+  EXPECT_EQ(d.count("sound", "stop-all"), 1u);
+  d.frames(1);
+  EXPECT_EQ(countSound("tool_fly_back.mp3"), 1u);
+  d.seconds(0.7f);
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_EQ(tool->getPosition(), Room::kSolderTray);
+  EXPECT_TRUE(thumb->isVisible());
+  EXPECT_EQ(thumb->getOpacity(), 255);
+  d.touchBegan(Room::kSolderTray);
+  EXPECT_EQ(thumb->getOpacity(), 254);
+  EXPECT_TRUE(tool->isVisible());
+  d.touchEnded(Room::kSolderTray);
+}
+
 }  // namespace

@@ -258,4 +258,14 @@ void DragGroup::followToPartner(engine::Vec2 point,
   }
 }
 
+void DragGroup::releaseOnto(const engine::Node* target, const std::function<void(size_t)>& onPlace,
+                            const std::function<void(size_t)>& onReturn) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    const bool placed = meets(items_[i].node, target);
+    items_[i].state = placed ? Placed : Waiting;
+    (placed ? onPlace : onReturn)(i);
+  }
+}
+
 }  // namespace common

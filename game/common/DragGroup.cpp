@@ -287,4 +287,14 @@ int DragGroup::pickCarriedAt(engine::Vec2 point, const std::function<void(size_t
   });
 }
 
+void DragGroup::releaseOnto(const engine::Node* target, const std::function<void(size_t)>& onPlace,
+                            const std::function<void(size_t)>& onReturn) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].state != Held) continue;
+    const bool placed = meets(items_[i].node, target);
+    items_[i].state = placed ? Placed : Waiting;
+    (placed ? onPlace : onReturn)(i);
+  }
+}
+
 }  // namespace common

@@ -153,6 +153,12 @@ class DragGroup {
   // each. Returns how many were taken.
   int pickCarriedAt(engine::Vec2 point, const std::function<void(size_t)>& onPick);
 
+  // ---- items placed where they are let go (a sticker dropped on its area) ----
+  // Each held item in order: one whose box meets the target becomes placed and onPlace(index)
+  // runs; any other waits again and onReturn(index) runs (the caller moves it).
+  void releaseOnto(const engine::Node* target, const std::function<void(size_t)>& onPlace,
+                   const std::function<void(size_t)>& onReturn);
+
  private:
   void showGhost(const Item& item, bool shown);
   void carryFromWhereItStands(Item& item);

@@ -61,12 +61,12 @@ class Locker_View : public school::SchoolActivity {
     Finished = 55,
   };
 
-  // A sticker's own state.
+  // A sticker's state in its drag group.
   enum StickerState : int {
-    StickerWaits = 0,
-    StickerHeld = 1,
-    StickerPlaced = 3,  // left where it was dropped on the sticker area
-    StickersClosed = 4,
+    StickerWaits = common::DragGroup::Waiting,
+    StickerHeld = common::DragGroup::Held,
+    StickerPlaced = common::DragGroup::Placed,  // left where it was dropped on the sticker area
+    StickersClosed = common::DragGroup::Closed,
     StickerUnseen = 5,  // thumbs 7 and 8, until they come into view
   };
 
@@ -162,7 +162,7 @@ class Locker_View : public school::SchoolActivity {
   engine::Node* slotMarker(int slot) const { return slotMarkers_[size_t(slot - 1)]; }
   int toyState(int k) const { return toys_[size_t(k - 1)].state; }
   engine::Sprite* stickerThumb(int n) const { return stickerThumbs_[size_t(n - 1)]; }
-  int stickerState(int n) const { return stickerStates_[size_t(n - 1)]; }
+  int stickerState(int n) const { return stickers_[size_t(n - 1)].state; }
 
   Locker_View() = default;
 
@@ -304,9 +304,8 @@ class Locker_View : public school::SchoolActivity {
   engine::Sprite* done_ = nullptr;
   engine::Sprite* stickerPanel_ = nullptr;
   std::array<engine::Sprite*, kStickers> stickerThumbs_{};
-  std::array<int, kStickers> stickerStates_{};  // StickerState values
+  common::DragGroup stickers_;  // the thumbs (StickerState); home is where each was picked
   std::array<int, 2> stickerShifts_{};  // thumbs 7 and 8: left shifts, counted down
-  engine::Vec2 stickerHome_{};
   engine::Sprite* freshener_ = nullptr;
   engine::Sprite* flower_ = nullptr;
   engine::ParticleSystem* freshenerMist_ = nullptr;

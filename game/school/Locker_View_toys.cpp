@@ -66,8 +66,9 @@ void Locker_View::buildStickerStage() {
   for (int n = 1; n <= kStickers; ++n) {
     engine::Sprite* thumb = addSprite(this, numbered("sticker_thumb_%dk.png", n),
                                       {stickerUp(n).x, kStickerDownY}, 10, {0.5f, 0.0f});
+    stickers_.add(thumb, {});
     if (n > kLastTwoStickers) {
-      stickerStates_[size_t(n - 1)] = StickerUnseen;
+      stickers_[size_t(n - 1)].state = StickerUnseen;
       thumb->setOpacity(kUnseenMark);
     }
     stickerThumbs_[size_t(n - 1)] = thumb;
@@ -195,10 +196,8 @@ void Locker_View::pickStickerOrTapDone(Vec2 p) {
   for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
     engine::Sprite* thumb = stickerThumbs_[n];
     // A thumb coming into view has its fade running: it is not taken yet.
-    if (stickerStates_[n] != StickerWaits || !hits(thumb, p) || thumb->getNumberOfRunningActions() > 0)
-      continue;
-    stickerStates_[n] = StickerHeld;
-    stickerHome_ = thumb->getPosition();
+    if (!hits(thumb, p) || thumb->getNumberOfRunningActions() > 0 || !stickers_.take(n)) continue;
+    stickers_[n].home = thumb->getPosition();
     acceptPick();
     endThisTouch();
     return;
@@ -210,54 +209,46 @@ void Locker_View::pickStickerOrTapDone(Vec2 p) {
   endThisTouch();
 }
 
+// A held sticker follows the finger, a little faint over the sticker area; it is placed only
+// where it is let go.
 void Locker_View::dragStickers(Vec2 p) {
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != StickerHeld) continue;
-    engine::Sprite* thumb = stickerThumbs_[n];
-    thumb->setPosition(p);
-    thumb->setOpacity(meets(thumb, stickerArea_) ? kPlacedMark : kShownMark);
-  }
+  stickers_.followUntil(p, [this](size_t n) {
+    stickerThumbs_[n]->setOpacity(meets(stickerThumbs_[n], stickerArea_) ? kPlacedMark : kShownMark);
+    return false;
+  }, {});
 }
 
+// Let go over the area (where the last move left it), a sticker stays and the thumbs after it
+// close the gap; elsewhere it flies home.
 void Locker_View::releaseStickers(Vec2) {
-  for (size_t n = 0; n < stickerThumbs_.size(); ++n) {
-    if (stickerStates_[n] != StickerHeld) continue;
-    engine::Sprite* thumb = stickerThumbs_[n];
-    if (!meets(thumb, stickerArea_)) {  // where the last move left it
-      stickerStates_[n] = StickerWaits;
-      common::returnTool(thumb, stickerHome_);
-      continue;
-    }
-    stickerStates_[n] = StickerPlaced;
+  stickers_.releaseOnto(stickerArea_, [this](size_t n) {
     for (size_t m = n + 1; m < stickerThumbs_.size(); ++m) {
       if (!stickerInPanel(m)) continue;
       stickerThumbs_[m]->runAction(moveBy(0.5f, kStickerGap));
       if (m >= size_t(kLastTwoStickers)) --stickerShifts_[m - size_t(kLastTwoStickers)];
     }
-  }
+  }, [this](size_t n) { common::returnTool(stickerThumbs_[n], stickers_[n].home); });
 }
 
 void Locker_View::revealLastStickers(Vec2) {
   for (size_t i = 0; i < stickerShifts_.size(); ++i) {
     const size_t n = size_t(kLastTwoStickers) + i;
-    if (stickerShifts_[i] != -int(i + 1) || stickerStates_[n] != StickerUnseen) continue;
-    stickerStates_[n] = StickerWaits;
+    if (stickerShifts_[i] != -int(i + 1) || stickers_[n].state != StickerUnseen) continue;
+    stickers_[n].state = StickerWaits;
     stickerThumbs_[n]->runAction(delayed(0.5f, fadeTo(0.01f, kShownMark)));
   }
 }
 
 bool Locker_View::stickerInPanel(size_t n) const {
-  return stickerStates_[n] == StickerWaits || stickerStates_[n] == StickerUnseen;
+  return stickers_[n].state == StickerWaits || stickers_[n].state == StickerUnseen;
 }
 
 void Locker_View::finishWhenAllStickersPlaced(Vec2) {
-  if (!std::all_of(stickerStates_.begin(), stickerStates_.end(), [](int s) { return s == StickerPlaced; }))
-    return;
-  finish(true);
+  if (stickers_.allIn(DragGroup::Placed)) finish(true);
 }
 
 void Locker_View::finish(bool allPlaced) {
-  stickerStates_.fill(StickersClosed);
+  for (size_t n = 0; n < stickers_.size(); ++n) stickers_[n].state = StickersClosed;
   endStage({.next = Finished,
             .out = {{{stickerPanel_, done_}, moveBy(0.5f, kPanelDown)}},
             .own = [this] { addSparkle(kFinishBurst, {512, 384}); },

@@ -387,6 +387,23 @@ TEST_F(LayerTest, APlacedItemIsTakenAgainButNeverPlacedTwice) {
   EXPECT_EQ(group.pickFirstAt({650, 100}), -1);  // the plain pick leaves a placed item alone
 }
 
+// Let go, each held item over the target is placed and any other held one waits again, in order;
+// items not held are left as they are.
+TEST_F(LayerTest, ItemsLetGoOverTheTargetArePlacedAndTheRestWaitAgain) {
+  common::DragGroup group;
+  auto* area = box({500, 500}, 100);
+  engine::Node* items[] = {box({500, 500}, 40), box({100, 100}, 40), box({520, 500}, 40),
+                           box({510, 500}, 40)};
+  for (engine::Node* item : items) group.add(item, {});
+  for (size_t k = 0; k < 3; ++k) ASSERT_TRUE(group.take(k));
+  std::vector<std::pair<size_t, bool>> handed;  // each item and whether it was placed
+  auto hand = [&](size_t k) { handed.emplace_back(k, group[k].state == common::DragGroup::Placed); };
+  group.releaseOnto(area, hand, hand);
+  EXPECT_EQ(handed, (std::vector<std::pair<size_t, bool>>{{0, true}, {1, false}, {2, true}}));
+  EXPECT_EQ(group[1].state, common::DragGroup::Waiting);
+  EXPECT_EQ(group[3].state, common::DragGroup::Waiting);  // over the area, but never held
+}
+
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

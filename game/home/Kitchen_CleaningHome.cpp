@@ -403,14 +403,15 @@ void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
 void Self::lockPick() { Touch_Busy = kTouchBusy; }
 
-void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
+void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation, std::optional<bool> flippedY) {
   hint_.show({.step = 0,
               .kind = common::HintKind::Drag,
               .from = from,
               .to = to,
               .timing = {.move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
                          .startAfter = after, .reshownTail = 0.3f},
-              .rotation = rotation});
+              .rotation = rotation,
+              .flippedY = flippedY});
 }
 
 void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move) {
@@ -423,13 +424,14 @@ void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move)
               .rotation = 45.0f});
 }
 
-void Self::tapWobble(Vec2 at, float rotation, float to, float showAfter) {
+void Self::tapWobble(Vec2 at, float rotation, float to, float showAfter, std::optional<bool> flippedY) {
   hint_.show({.step = 0,
               .kind = common::HintKind::Wobble,
               .from = at,
               .timing = {.move = 0.3f, .back = 0.3f, .showAfter = showAfter},
               .rotation = rotation,
-              .amount = to});
+              .amount = to,
+              .flippedY = flippedY});
 }
 
 void Self::showRings(std::span<engine::Sprite* const> rings) {

@@ -352,10 +352,10 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void zoomIn(engine::Node* popup, int& closeUp, engine::ActionPtr zoom);
   engine::ActionPtr zoomOut(int& closeUp, engine::ActionPtr zoom);
   // The drag hint loops and the tap wobble of the scene's hint hand.
-  void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f);
+  void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f, std::optional<bool> flip = {});
   void onePassHints(engine::Vec2 from, engine::Vec2 to, float every, bool hides,
                     float move = 0.7f);
-  void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter);
+  void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter, std::optional<bool> flip = {});
   void binWobble(bool withLid = true);
   void resetBin();
   void rearmBinHint(float after);

@@ -164,7 +164,6 @@ bool Self::init() {
   buildFireStage();
   Hit_Sprite = addSprite(this, kHitBox, kBucketPark, 10, {0.5f, 0.5f}, false);
   hint_.build(this, {.image = kHintHand, .at = kBucketPark, .rotation = -45.0f, .z = 20});
-  Hint_Hand = hint_.node();
   buildTrolleyStage();
   buildRubStages();
   buildBurnerPopup();

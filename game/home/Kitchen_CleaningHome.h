@@ -150,7 +150,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
   engine::Sprite *Sponge = nullptr, *Towel = nullptr, *Dirty_Burner = nullptr;
   engine::Sprite *Broken_Drawer = nullptr, *Fridge_Tap_Target = nullptr;
-  engine::Sprite *Hint_Hand = nullptr, *Hit_Sprite = nullptr;
+  engine::Sprite* Hit_Sprite = nullptr;
   engine::Layer *Burner_Popup = nullptr, *Drawer_Popup = nullptr, *Fridge_Popup = nullptr;
   std::array<engine::Sprite*, 11> West_Piece{};  // 1-based
   std::array<engine::Sprite*, 7> Trolley_Thing{};  // 1-based, in the order of kThingHome

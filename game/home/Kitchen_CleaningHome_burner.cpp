@@ -148,7 +148,7 @@ void Self::dropGrate(int n) {
   const Vec2 fall = n == 1 ? Vec2{437.2f, 238.8f} : Vec2{582.3f, 238.8f};
   if (Hit_Sprite) Hit_Sprite->runAction(sequence(moveTo(0.1f, fall), delay(0.5f), moveTo(0.1f, kBowlDrop)));
   hint_.hide();
-  if (Hint_Hand) Hint_Hand->setPosition(kBurnerHintFrom);
+  hint_.placeAt(kBurnerHintFrom);
   engine::Sprite* grate = Burner_Grate[n];
   grate->setLocalZOrder(Burner_Popup->getLocalZOrder() + 1);
   grate->runAction(sequence(spawn(jump(0.5f, n == 1 ? Vec2{439.9f, 200.4f} : Vec2{579.6f, 198.0f}, 300.0f),
@@ -170,7 +170,7 @@ void Self::pourJug() {
   playOnce(kBubblePop);
   jug = Done;
   hint_.hide();
-  if (Hint_Hand) Hint_Hand->setPosition(kBurnerHintFrom);
+  hint_.placeAt(kBurnerHintFrom);
   Water_Jug->runAction(sequence(jump(0.5f, {619.3f, 327.6f}), hide()));
   runAction(delayed(0.7f, call([] { playOnce("Quorvin_pouring.mp3"); })));
   if (Jug_Pour)

@@ -202,7 +202,6 @@ void Self::buildBobHand() {
   bobHand_.build(this, {.image = kHintHand, .at = at, .rotation = 0.0f, .z = 2, .flippedY = true});
   bobHand_.show({.step = 0, .kind = common::HintKind::Bob, .from = at, .to = {610.499817f, 169.999588f},
                  .timing = {.move = 0.5f, .back = 0.5f, .showAfter = -1.0f}});
-  Bob_Hand = bobHand_.node();
 }
 
 void Self::preloadSounds() {
@@ -499,10 +498,7 @@ void Self::pickTrolleyThing(Vec2 p) {
     trolley_z += 1;
     Touch_Busy = kTouchBusy;
     if (Trolley_Ring[k + 1]) Trolley_Ring[k + 1]->setVisible(false);
-    if (Bob_Hand) {
-      Bob_Hand->setVisible(true);
-      Bob_Hand->setLocalZOrder(trolley_z + 1);
-    }
+    bobHand_.revealOver(trolley_z + 1);
   });
 }
 

@@ -365,7 +365,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- other nodes ----
   engine::Sprite *Cooker_Stove = nullptr, *Cooker_Body = nullptr;
-  engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr, *Bob_Hand = nullptr;
+  engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr;
   engine::Sprite *Bucket_Pour = nullptr, *Dustbin_Up = nullptr, *Dustbin_Down = nullptr;
   engine::Sprite *Dustbin_Lid = nullptr, *Spray_Nozzle = nullptr;
   engine::ParticleSystem *Stove_Flame = nullptr, *Cooker_Smoke = nullptr;

@@ -126,6 +126,7 @@ void HintHand::show(const HintRow& row) {
   if (!row.keepsRunning) hand_->stopAllActions();
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
+  if (row.flippedY) hand_->setFlippedY(*row.flippedY);
   if (!row.keepsPlace) hand_->setPosition(row.from);
   if (row.passes) {
     if (row.scale) hand_->setScale(*row.scale);
@@ -238,6 +239,18 @@ void HintHand::hideAfter(float seconds) {
 void HintHand::hideFor(float seconds) {
   if (!hand_) return;
   hand_->runAction(sequence(engine::actions::hide(), delay(seconds), engine::actions::show()));
+}
+
+// ---- placed or raised, its motion running on ----
+
+void HintHand::placeAt(engine::Vec2 at) {
+  if (hand_) hand_->setPosition(at);
+}
+
+void HintHand::revealOver(int z) {
+  if (!hand_) return;
+  hand_->setVisible(true);
+  hand_->setLocalZOrder(z);
 }
 
 }  // namespace common

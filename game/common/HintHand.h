@@ -94,6 +94,7 @@ struct HintRow {
   bool keepsRunning = false;  // the motions already running on the hand go on beside this one
   bool upright = false;       // FadedDrag: turned to 0 degrees as each pass starts
   HintFlourish flourish = HintFlourish::None;
+  std::optional<bool> flippedY{};  // set before the motion, and kept after it
 };
 
 // The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and
@@ -150,6 +151,10 @@ class HintHand {
   void showAfter(float seconds);
   void hideAfter(float seconds);
   void hideFor(float seconds);
+
+  // ---- its motion running on: moved to `at`; shown where it stands at local z `z` ----
+  void placeAt(engine::Vec2 at);
+  void revealOver(int z);
 
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;

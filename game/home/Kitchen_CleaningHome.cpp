@@ -164,7 +164,6 @@ bool Self::init() {
   buildFireStage();
   Hit_Sprite = addSprite(this, kHitBox, kBucketPark, 10, {0.5f, 0.5f}, false);
   hint_.build(this, {.image = kHintHand, .at = kBucketPark, .rotation = -45.0f, .z = 20});
-  Hint_Hand = hint_.node();
   buildTrolleyStage();
   buildRubStages();
   buildBurnerPopup();
@@ -203,7 +202,6 @@ void Self::buildBobHand() {
   bobHand_.build(this, {.image = kHintHand, .at = at, .rotation = 0.0f, .z = 2, .flippedY = true});
   bobHand_.show({.step = 0, .kind = common::HintKind::Bob, .from = at, .to = {610.499817f, 169.999588f},
                  .timing = {.move = 0.5f, .back = 0.5f, .showAfter = -1.0f}});
-  Bob_Hand = bobHand_.node();
 }
 
 void Self::preloadSounds() {
@@ -403,14 +401,15 @@ void Self::pickSound() const { playOnce(kPickSound); }
 void Self::returnSound() const { playOnce(kReturnSound); }
 void Self::lockPick() { Touch_Busy = kTouchBusy; }
 
-void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation) {
+void Self::dragHint(Vec2 from, Vec2 to, float after, float rotation, std::optional<bool> flippedY) {
   hint_.show({.step = 0,
               .kind = common::HintKind::Drag,
               .from = from,
               .to = to,
               .timing = {.move = 0.5f, .pause = 0.5f, .back = 0.1f, .tail = 0.5f,
                          .startAfter = after, .reshownTail = 0.3f},
-              .rotation = rotation});
+              .rotation = rotation,
+              .flippedY = flippedY});
 }
 
 void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move) {
@@ -423,13 +422,14 @@ void Self::onePassHints(Vec2 from, Vec2 to, float every, bool hides, float move)
               .rotation = 45.0f});
 }
 
-void Self::tapWobble(Vec2 at, float rotation, float to, float showAfter) {
+void Self::tapWobble(Vec2 at, float rotation, float to, float showAfter, std::optional<bool> flippedY) {
   hint_.show({.step = 0,
               .kind = common::HintKind::Wobble,
               .from = at,
               .timing = {.move = 0.3f, .back = 0.3f, .showAfter = showAfter},
               .rotation = rotation,
-              .amount = to});
+              .amount = to,
+              .flippedY = flippedY});
 }
 
 void Self::showRings(std::span<engine::Sprite* const> rings) {
@@ -498,10 +498,7 @@ void Self::pickTrolleyThing(Vec2 p) {
     trolley_z += 1;
     Touch_Busy = kTouchBusy;
     if (Trolley_Ring[k + 1]) Trolley_Ring[k + 1]->setVisible(false);
-    if (Bob_Hand) {
-      Bob_Hand->setVisible(true);
-      Bob_Hand->setLocalZOrder(trolley_z + 1);
-    }
+    bobHand_.revealOver(trolley_z + 1);
   });
 }
 

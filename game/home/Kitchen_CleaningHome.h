@@ -150,7 +150,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   engine::Sprite *Water_Bucket = nullptr, *Trolley = nullptr, *Spray_Bottle = nullptr;
   engine::Sprite *Sponge = nullptr, *Towel = nullptr, *Dirty_Burner = nullptr;
   engine::Sprite *Broken_Drawer = nullptr, *Fridge_Tap_Target = nullptr;
-  engine::Sprite *Hint_Hand = nullptr, *Hit_Sprite = nullptr;
+  engine::Sprite* Hit_Sprite = nullptr;
   engine::Layer *Burner_Popup = nullptr, *Drawer_Popup = nullptr, *Fridge_Popup = nullptr;
   std::array<engine::Sprite*, 11> West_Piece{};  // 1-based
   std::array<engine::Sprite*, 7> Trolley_Thing{};  // 1-based, in the order of kThingHome
@@ -352,10 +352,10 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
   void zoomIn(engine::Node* popup, int& closeUp, engine::ActionPtr zoom);
   engine::ActionPtr zoomOut(int& closeUp, engine::ActionPtr zoom);
   // The drag hint loops and the tap wobble of the scene's hint hand.
-  void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f);
+  void dragHint(engine::Vec2 from, engine::Vec2 to, float after, float rotation = 45.0f, std::optional<bool> flip = {});
   void onePassHints(engine::Vec2 from, engine::Vec2 to, float every, bool hides,
                     float move = 0.7f);
-  void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter);
+  void tapWobble(engine::Vec2 at, float rotation, float to, float showAfter, std::optional<bool> flip = {});
   void binWobble(bool withLid = true);
   void resetBin();
   void rearmBinHint(float after);
@@ -365,7 +365,7 @@ class Kitchen_CleaningHome : public common::SchoolFrame {
 
   // ---- other nodes ----
   engine::Sprite *Cooker_Stove = nullptr, *Cooker_Body = nullptr;
-  engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr, *Bob_Hand = nullptr;
+  engine::Sprite *Cooker_Lid = nullptr, *Pan_On_Trolley = nullptr;
   engine::Sprite *Bucket_Pour = nullptr, *Dustbin_Up = nullptr, *Dustbin_Down = nullptr;
   engine::Sprite *Dustbin_Lid = nullptr, *Spray_Nozzle = nullptr;
   engine::ParticleSystem *Stove_Flame = nullptr, *Cooker_Smoke = nullptr;

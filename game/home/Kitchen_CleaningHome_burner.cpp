@@ -105,8 +105,7 @@ void Self::openBurner(Vec2 p) {
                              static_cast<engine::Node*>(Burner_Brush), static_cast<engine::Node*>(Powder_Spoon)})
     if (tool) tool->runAction(delayed(0.5f, show()));
   hint_.hide();
-  if (Hint_Hand) Hint_Hand->setFlippedY(false);
-  dragHint(kBurnerHintFrom, kBurnerHintTo, 1.3f);
+  dragHint(kBurnerHintFrom, kBurnerHintTo, 1.3f, 45.0f, false);
   if (Burner_Grate[1]) Burner_Grate[1]->runAction(delayed(0.8f, eased(0.5f, kGrateHome)));
   toolSound(0.8f);
   unlock(1.3f);
@@ -149,7 +148,7 @@ void Self::dropGrate(int n) {
   const Vec2 fall = n == 1 ? Vec2{437.2f, 238.8f} : Vec2{582.3f, 238.8f};
   if (Hit_Sprite) Hit_Sprite->runAction(sequence(moveTo(0.1f, fall), delay(0.5f), moveTo(0.1f, kBowlDrop)));
   hint_.hide();
-  if (Hint_Hand) Hint_Hand->setPosition(kBurnerHintFrom);
+  hint_.placeAt(kBurnerHintFrom);
   engine::Sprite* grate = Burner_Grate[n];
   grate->setLocalZOrder(Burner_Popup->getLocalZOrder() + 1);
   grate->runAction(sequence(spawn(jump(0.5f, n == 1 ? Vec2{439.9f, 200.4f} : Vec2{579.6f, 198.0f}, 300.0f),
@@ -171,7 +170,7 @@ void Self::pourJug() {
   playOnce(kBubblePop);
   jug = Done;
   hint_.hide();
-  if (Hint_Hand) Hint_Hand->setPosition(kBurnerHintFrom);
+  hint_.placeAt(kBurnerHintFrom);
   Water_Jug->runAction(sequence(jump(0.5f, {619.3f, 327.6f}), hide()));
   runAction(delayed(0.7f, call([] { playOnce("Quorvin_pouring.mp3"); })));
   if (Jug_Pour)
@@ -269,8 +268,8 @@ void Self::stir(Vec2 p) {
               .kind = common::HintKind::Bob,
               .from = {414.6f, 411.6f},
               .to = {605.7f, 412.8f},
-              .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 2.3f}});
-  if (Hint_Hand) Hint_Hand->setFlippedY(true);
+              .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 2.3f},
+              .flippedY = true});
   Stir_Spoon->setLocalZOrder(Burner_Popup->getLocalZOrder() + 2);
   Stir_Spoon->runAction(delayed(0.3f, eased(0.5f, {1200.0f, Stir_Spoon->getPositionY()}), hide()));
   if (Progress_Panel)
@@ -306,11 +305,7 @@ void Self::grateScrubbed() {
                sequence(eased(0.5f, kBrushHome), delay(0.5f), eased(0.5f, {1200.0f, 79.2f}), hide()),
                0.3f},
               {{Progress_Panel}, eased(0.5f, kPanelOut), 0.3f}},
-      .own =
-          [this] {
-            tapWobble({794.1f, 586.8f}, -90.0f, -115.0f, 2.5f);
-            if (Hint_Hand) Hint_Hand->setFlippedY(false);
-          },
+      .own = [this] { tapWobble({794.1f, 586.8f}, -90.0f, -115.0f, 2.5f, false); },
       .later = {{ENGINE_SEL(Self::Particle_Method), 0.0f},
                 {ENGINE_SEL(Self::Particle_Sound_Method), 0.0f},
                 {ENGINE_SEL(Self::Expression_Sound), 0.2f},

@@ -57,7 +57,6 @@ void Self::openDrawer(Vec2 p) {
   zoomIn(Drawer_Popup, drawer_closeup, spawn(scaleTo(0.5f, kFullScale), eased(0.5f, {0, 0})));
   showAfterHalf({Drawer_Driver, New_Door, Drawer_New_Screw[1], Drawer_New_Screw[2],
                  Drawer_New_Screw[3], Drawer_New_Screw[4]});
-  if (Hint_Hand) Hint_Hand->setPosition(kDrawerHintFrom);
   onePassHints(kDrawerHintFrom, {740.1f, 440.4f}, 1.3f, true);
   if (Drawer_Driver) Drawer_Driver->runAction(delayed(0.8f, eased(0.5f, kDrawerDriverHome)));
   toolSound(0.8f);

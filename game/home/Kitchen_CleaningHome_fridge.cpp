@@ -162,7 +162,7 @@ void Self::takeTrayJoint(Vec2 p) {
   if (Tray_Water) Tray_Water->setVisible(true);
   for (engine::Sprite* part : {Fridge_Bowl_Back, Fridge_Bowl_Front})
     if (part) part->runAction(eased(0.5f, {691.38f, 132.0f}));
-  if (Hint_Hand) Hint_Hand->setPosition({548.958f, 282.0f});
+  hint_.placeAt({548.958f, 282.0f});
   hint_.hideFor(0.5f);
   toolSound(0.0f);
   unlock(0.5f);

@@ -162,15 +162,13 @@ void Self::rubTowel(Vec2) {
 
 void Self::endTowelStage() {
   unschedule(ENGINE_SEL(Self::Sound_play));  // the loop is stopped here, not paused
-  if (Hint_Hand) {
-    hint_.show({.step = 0,
-                .kind = common::HintKind::Bob,
-                .from = {468.7f, 421.2f},
-                .to = {468.7f, 401.2f},
-                .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 1.8f},
-                .rotation = 0.0f});
-    Hint_Hand->setFlippedY(true);
-  }
+  hint_.show({.step = 0,
+              .kind = common::HintKind::Bob,
+              .from = {468.7f, 421.2f},
+              .to = {468.7f, 401.2f},
+              .timing = {.move = 0.5f, .back = 0.5f, .showAfter = 1.8f},
+              .rotation = 0.0f,
+              .flippedY = true});
   common::StageEnd row{.writes = {{&towel_state, Done}, {&dried, 12}},
                        .loop = &towelTool_.loop(),
                        .out = {{{Towel},

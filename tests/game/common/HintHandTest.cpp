@@ -424,4 +424,28 @@ TEST_F(LayerTest, AHandHiddenForAWhileKeepsItsMotion) {
   EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
 }
 
+// A row's flip stays for the rows after it; a hand placed or raised keeps its motion (placed
+// mid-bob, the bob takes it on from there); without a hand nothing happens.
+TEST_F(LayerTest, AFlipStaysAndAPlacedOrRaisedHandKeepsItsMotion) {
+  common::HintHand hand;
+  hand.placeAt({1, 1});
+  hand.revealOver(3);
+  hand.build(layer);
+  hand.show({.step = 0, .kind = common::HintKind::Tap, .from = {100, 100}, .flippedY = true});
+  hand.show({.step = 0, .kind = common::HintKind::Tap, .from = {200, 100}});
+  EXPECT_TRUE(hand.node()->isFlippedY());
+  hand.show({.step = 0, .kind = common::HintKind::Tap, .from = {200, 100}, .flippedY = false});
+  EXPECT_FALSE(hand.node()->isFlippedY());
+  hand.show(common::bobRow({100, 100}, -1.0f));
+  d.seconds(0.25f);
+  hand.placeAt({400, 400});
+  EXPECT_EQ(hand.node()->getPosition(), Vec2(400, 400));
+  hand.revealOver(7);
+  EXPECT_TRUE(hand.node()->isVisible());
+  EXPECT_EQ(hand.node()->getLocalZOrder(), 7);
+  d.seconds(0.5f);
+  EXPECT_NE(hand.node()->getPosition(), Vec2(400, 400));  // the bob runs on
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
+}
+
 }  // namespace

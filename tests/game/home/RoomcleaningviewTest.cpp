@@ -658,4 +658,25 @@ TEST_F(StudyRoomTest, TheSolderToolLetGoShortGoesBackToItsThumbAndIsPickedAgain)
   d.touchEnded(Room::kSolderTray);
 }
 
+// The yellow joint opens only with its cue, once the red one is soldered: the tool laid on it
+// first solders nothing and flies home; the red one soldered, the yellow one then takes it.
+TEST_F(StudyRoomTest, TheYellowJointWaitsForTheRedOne) {
+  open();
+  playTo(2);
+  use(Room::kRedWireEndAt, {243.38f, 148.80f});
+  use(Room::kYellowWireEndAt, {736.45f, 253.20f});
+  d.seconds(1.2f);  // the thumb is in the tray
+  const Vec2 yellow = Vec2(736.45f, 253.20f) - Room::kSolderTipOffset;
+  use(Room::kSolderTray, yellow);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 0u);
+  d.seconds(0.7f);
+  use(Room::kSolderTray, Vec2(243.38f, 148.80f) - Room::kSolderTipOffset);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 1u);
+  d.seconds(2.7f);  // the tool back on the tray, the yellow joint's circle shown
+  use(Room::kSolderTray, yellow);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 2u);
+  d.seconds(4.0f);
+  EXPECT_EQ(step(), Room::ScrewsIn);
+}
+
 }  // namespace

@@ -537,6 +537,7 @@ void Roomcleaningview::cueRedWire() {
 void Roomcleaningview::cueYellowWire() {
   cueCircles[1]->setVisible(true);
   cueCircles[1]->setPosition({800.45f - 50.0f, 397.20f - 130.0f});
+  yellowJointOpen = true;
 }
 
 void Roomcleaningview::hintTheKey() {

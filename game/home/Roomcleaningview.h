@@ -340,6 +340,8 @@ class Roomcleaningview : public common::SchoolFrame {
   common::HeldTool solderHeld;
   engine::Sprite *redWireEnd = nullptr, *redJoint = nullptr;
   engine::Sprite *yellowWireEnd = nullptr, *yellowJoint = nullptr;
+  common::RubStage solderJoints;  // red, yellow: each soldered once
+  bool yellowJointOpen = false;   // its cue shown, once the red one is soldered
   engine::ParticleSystem *sparkEffect = nullptr, *wireEffect = nullptr;
   // keyboard
   engine::Layer* keyboardPopupLayer = nullptr;

@@ -116,6 +116,8 @@ void Roomcleaningview::buildSoldering() {
   redJoint = addHitSprite(this, kRedJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowWireEnd = addHitSprite(this, kYellowWireEndAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
   yellowJoint = addHitSprite(this, kYellowJointAt, 1.5f, 1.5f, 0, 0.0f, kHitBox);
+  solderJoints.bind({.onePatch = true}, {redJoint, yellowJoint}, nullptr, &solderHeld);
+  solderJoints.takesInTurn([this](size_t k) { return k == 0 || yellowJointOpen; });
   wireEndDrag.add(redWireEnd, kRedWireEndAt);
   wireEndDrag.add(yellowWireEnd, kYellowWireEndAt);
 }
@@ -288,10 +290,7 @@ void Roomcleaningview::pickSolderTool(Vec2 p) {
 
 void Roomcleaningview::solder(Vec2 p) {
   solderHeld.follow(p);
-  if (meets(solderTip, redJoint) && redJointState == Waiting)
-    solderJoint(true);
-  else if (meets(solderTip, yellowJoint) && cueCircles[1]->isVisible())
-    solderJoint(false);
+  solderJoints.takeEach([this](size_t k) { solderJoint(k == 0); });
 }
 
 // The tool held on a joint for 2 s while the wire is soldered, then back to the tray.

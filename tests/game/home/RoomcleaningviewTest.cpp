@@ -143,6 +143,15 @@ struct StudyRoomTest : playtest::ActivityPlay<Room> {
     link(Room::Soldering,
          [&] { use(Room::kSolderTray, Vec2(736.45f, 253.20f) - Room::kSolderTipOffset); });
   }
+  // The study opened and played to the soldering: both wire ends joined, the tool's thumb in its
+  // tray.
+  void wiresJoinedToolInTray() {
+    open();
+    playTo(2);
+    use(Room::kRedWireEndAt, {243.38f, 148.80f});
+    use(Room::kYellowWireEndAt, {736.45f, 253.20f});
+    d.seconds(1.2f);
+  }
   void computerIn() {
     d.seconds(2.1f);  // the screwdriver is home again
     screwPass({3, 2, 1, 0}, true);
@@ -633,11 +642,7 @@ TEST_F(StudyRoomTest, AToolLetGoShortFliesHomeAndIsPickedAgainOnlyOnceBack) {
 // tray with the fly-back sound and hides there, and the thumb fades back to waiting; picked again,
 // it answers.
 TEST_F(StudyRoomTest, TheSolderToolLetGoShortGoesBackToItsThumbAndIsPickedAgain) {
-  open();
-  playTo(2);
-  use(Room::kRedWireEndAt, {243.38f, 148.80f});
-  use(Room::kYellowWireEndAt, {736.45f, 253.20f});
-  d.seconds(1.2f);  // the thumb is in the tray
+  wiresJoinedToolInTray();
   Node* thumb = image("soldering_tool_thumb.png");
   Node* tool = image("soldering_tool.png");
   d.touchBegan(Room::kSolderTray);
@@ -656,6 +661,23 @@ TEST_F(StudyRoomTest, TheSolderToolLetGoShortGoesBackToItsThumbAndIsPickedAgain)
   EXPECT_EQ(thumb->getOpacity(), 254);
   EXPECT_TRUE(tool->isVisible());
   d.touchEnded(Room::kSolderTray);
+}
+
+// The yellow joint opens only with its cue, once the red one is soldered: the tool laid on it
+// first solders nothing and flies home; the red one soldered, the yellow one then takes it.
+TEST_F(StudyRoomTest, TheYellowJointWaitsForTheRedOne) {
+  wiresJoinedToolInTray();
+  const Vec2 yellow = Vec2(736.45f, 253.20f) - Room::kSolderTipOffset;
+  use(Room::kSolderTray, yellow);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 0u);
+  d.seconds(0.7f);
+  use(Room::kSolderTray, Vec2(243.38f, 148.80f) - Room::kSolderTipOffset);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 1u);
+  d.seconds(2.7f);  // the tool back on the tray, the yellow joint's circle shown
+  use(Room::kSolderTray, yellow);
+  EXPECT_EQ(countSound("A_ElectricShavers_Loop.mp3"), 2u);
+  d.seconds(4.0f);
+  EXPECT_EQ(step(), Room::ScrewsIn);
 }
 
 }  // namespace

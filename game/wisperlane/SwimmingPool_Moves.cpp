@@ -30,7 +30,6 @@ constexpr Vec2 kBurst1At{528.23f, 363.6f};
 constexpr Vec2 kBrushBurstAt{382.8f, 608.45f};
 constexpr Vec2 kBurst3At{393.6f, 484.96f};
 constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
-constexpr Vec2 kDustTrail{-60.0f, -90.0f};
 constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
 
 engine::ActionPtr sound(const char* file) {
@@ -188,11 +187,7 @@ void P::netFull() {
 // ---- the brush on the floor dust ----
 
 void P::brushDust(Vec2 point) {
-  engine::Sprite* brush = n_.brush;
   hideHints();
-  const Vec2 before = brush->getPosition();
-  n_.dropMarker->setPosition(before + kBrushTip);
-  if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
   brushTool_.follow(point);
   const auto dusts = std::span(n_.floorDust).subspan(1);
   common::forEachRubbed(

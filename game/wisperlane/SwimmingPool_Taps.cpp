@@ -102,7 +102,7 @@ using N = P::Nodes;
 // The brush's loop starts before its click; the others click first.
 const P::HeldRow P::kHeldRows[] = {
     {&P::brushTool_, &P::brush_, &N::brush, nullptr, PickOrder::ExtrasClickLoop, &P::brushTaken,
-     &P::brushLetGo},
+     &P::brushLetGo, kBrushTip, true, &N::dustParticle, kDustTrail},
     {&P::netTool_, &P::net_, &N::netBack, &N::netThumb, PickOrder::ClickExtrasLoop, &P::netTaken,
      &P::netLetGo},
     {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
@@ -122,8 +122,10 @@ void P::bindHeldTools() {
     common::HeldTool& tool = this->*row.tool;
     tool.bind({.waits = Ready, .back = common::ToolReturn::Stays, .pickStopsReturn = true,
                .pickSound = "button_touch.mp3", .pickOrder = row.order, .backSound = nullptr,
-               .thumbStays = true, .pickBy = -1},
+               .thumbStays = true, .pickBy = -1, .besideTrails = row.trails},
               n_.*row.node, row.thumb ? n_.*row.thumb : nullptr);
+    if (row.tip) tool.carriesBeside(n_.dropMarker, *row.tip);
+    if (row.effect) tool.carriesBeside(n_.*row.effect, row.effectFrom);
     const auto showState = [this, &row] { (n_.*row.node)->setOpacity(uint8_t(this->*row.state)); };
     tool.onPick([this, &row, showState] {
       showState();

@@ -272,13 +272,7 @@ void P::pourOn(int i) {
 // ---- the sponge on the pool dirt ----
 
 void P::scrubPool(Vec2 point) {
-  engine::Sprite* sponge = n_.sponge;
-  const Vec2 tip = sponge->getPosition() + kSpongeTip;
-  n_.dropMarker->setPosition(tip);
-  if (n_.soapBubbles) {
-    n_.soapBubbles->setPosition(tip);
-    n_.soapBubbles->setVisible(true);
-  }
+  if (n_.soapBubbles) n_.soapBubbles->setVisible(true);
   hideHints();
   spongeTool_.follow(point);
   const auto rub = common::rubSpots(n_.dropMarker, {&n_.poolDirt, 1}, kDirtRub, n_.progress.bar());

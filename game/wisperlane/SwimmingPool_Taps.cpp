@@ -108,7 +108,7 @@ const P::HeldRow P::kHeldRows[] = {
     {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
      &P::liquidTaken, &P::liquidLetGo},
     {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
-     &P::spongeTaken, &P::spongeLetGo},
+     &P::spongeTaken, &P::spongeLetGo, kSpongeTip, true, &N::soapBubbles, kSpongeTip},
     {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,
      &P::glueTaken, &P::glueLetGo},
     {&P::pipeTool_, &P::pipe_, &N::waterPipe, &N::pipeThumb, PickOrder::ClickExtrasLoop,

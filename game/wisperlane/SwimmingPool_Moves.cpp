@@ -364,8 +364,6 @@ engine::ActionPtr P::pipeGushesAndGoes() {
 // ---- the glue bottle on the cracks, and the end of the cleaning ----
 
 void P::glueCracks(Vec2 point) {
-  engine::Sprite* bottle = n_.glueBottleUse;
-  n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
   glueTool_.follow(point);
   common::forEachRubbed(

@@ -110,7 +110,7 @@ const P::HeldRow P::kHeldRows[] = {
     {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
      &P::spongeTaken, &P::spongeLetGo, kSpongeTip, true, &N::soapBubbles, kSpongeTip},
     {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,
-     &P::glueTaken, &P::glueLetGo},
+     &P::glueTaken, &P::glueLetGo, kGlueTip, true},
     {&P::pipeTool_, &P::pipe_, &N::waterPipe, &N::pipeThumb, PickOrder::ClickExtrasLoop,
      &P::pipeTaken, &P::pipeLetGo},
 };

@@ -228,7 +228,6 @@ void P::brushDone() {
 void P::pourLiquid(Vec2 point) {
   hideOverlay();
   bottleTool_.follow(point);
-  n_.dropMarker->setPosition(n_.liquidThumb->getPosition() + kLiquidTip);
   pours_.takeEach([this](size_t i) { pourOn(int(i) + 1); });
 }
 

@@ -106,7 +106,7 @@ const P::HeldRow P::kHeldRows[] = {
     {&P::netTool_, &P::net_, &N::netBack, &N::netThumb, PickOrder::ClickExtrasLoop, &P::netTaken,
      &P::netLetGo},
     {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
-     &P::liquidTaken, &P::liquidLetGo},
+     &P::liquidTaken, &P::liquidLetGo, kLiquidTip},
     {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
      &P::spongeTaken, &P::spongeLetGo, kSpongeTip, true, &N::soapBubbles, kSpongeTip},
     {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,

@@ -316,7 +316,6 @@ void P::refillWithPipe(Vec2 point) {
   engine::Sprite* pipe = n_.waterPipe;
   hideHints();
   pipeTool_.follow(point);
-  n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
   pipe->setPosition(kPipePlacedAt);
   setMark(pipe_, pipe, Loaded);

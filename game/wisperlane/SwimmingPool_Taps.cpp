@@ -112,7 +112,7 @@ const P::HeldRow P::kHeldRows[] = {
     {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,
      &P::glueTaken, &P::glueLetGo, kGlueTip, true},
     {&P::pipeTool_, &P::pipe_, &N::waterPipe, &N::pipeThumb, PickOrder::ClickExtrasLoop,
-     &P::pipeTaken, &P::pipeLetGo},
+     &P::pipeTaken, &P::pipeLetGo, kPipeTip},
 };
 
 // Each is taken with the click, a way home under way stopped (its thumb left in place, dimmed by

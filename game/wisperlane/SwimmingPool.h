@@ -263,7 +263,7 @@ class SwimmingPool : public common::ActivityLayer {
     common::PickOrder order;
     void (SwimmingPool::*taken)();
     void (SwimmingPool::*letGo)();
-    std::optional<engine::Vec2> tip{};  // where the drop marker is carried from it
+    engine::Vec2 tip;  // where the drop marker is carried from it
     bool trails = false;  // the marker and effect stand off where it stood before the move
     engine::ParticleSystem* Nodes::*effect = nullptr;  // its effect, carried beside it
     engine::Vec2 effectFrom{};

@@ -106,8 +106,6 @@ void P::litterInBin(size_t i) {
 // ---- the net: leaves caught, then carried to the leaf bin ----
 
 void P::carryLoadedNet(Vec2 point) {
-  engine::Sprite* net = n_.netBack;
-  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
   netTool_.follow(point);
   n_.netFront->setVisible(true);
   if (common::meets(n_.dropMarker, n_.farMarker)) dumpNet();
@@ -144,11 +142,9 @@ void P::dumpNet() {
 }
 
 void P::catchLeaves(Vec2 point) {
-  engine::Sprite* net = n_.netBack;
-  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
   netTool_.follow(point);
   n_.netFront->setVisible(false);
-  n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
+  n_.netFrontOverlay->setPosition(n_.netBack->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
   // Every leaf under the tip is caught, each with its own sequence; the seventh fills the net.
   if (leaves_.takeEach([this](size_t i) { catchLeaf(int(i) + 1); }) > 0 && leavesCaught_ == kLeaves)

@@ -104,7 +104,7 @@ const P::HeldRow P::kHeldRows[] = {
     {&P::brushTool_, &P::brush_, &N::brush, nullptr, PickOrder::ExtrasClickLoop, &P::brushTaken,
      &P::brushLetGo, kBrushTip, true, &N::dustParticle, kDustTrail},
     {&P::netTool_, &P::net_, &N::netBack, &N::netThumb, PickOrder::ClickExtrasLoop, &P::netTaken,
-     &P::netLetGo},
+     &P::netLetGo, kNetTip, true},
     {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
      &P::liquidTaken, &P::liquidLetGo, kLiquidTip},
     {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
@@ -124,7 +124,7 @@ void P::bindHeldTools() {
                .pickSound = "button_touch.mp3", .pickOrder = row.order, .backSound = nullptr,
                .thumbStays = true, .pickBy = -1, .besideTrails = row.trails},
               n_.*row.node, row.thumb ? n_.*row.thumb : nullptr);
-    if (row.tip) tool.carriesBeside(n_.dropMarker, *row.tip);
+    tool.carriesBeside(n_.dropMarker, row.tip);
     if (row.effect) tool.carriesBeside(n_.*row.effect, row.effectFrom);
     const auto showState = [this, &row] { (n_.*row.node)->setOpacity(uint8_t(this->*row.state)); };
     tool.onPick([this, &row, showState] {

@@ -88,6 +88,7 @@ class SwimmingPool : public common::ActivityLayer {
   static constexpr engine::Vec2 kTableTapAt{320.0f, 561.6f};
   static constexpr engine::Vec2 kNetTip{-30.0f, 90.0f};
   static constexpr engine::Vec2 kBrushTip{-60.0f, -50.0f};
+  static constexpr engine::Vec2 kDustTrail{-60.0f, -90.0f};
   static constexpr engine::Vec2 kSpongeTip{-40.0f, 50.0f};
   static constexpr engine::Vec2 kGlueTip{-60.0f, -30.0f};
   static constexpr engine::Vec2 kLiquidTip{-30.0f, 80.0f};
@@ -262,6 +263,10 @@ class SwimmingPool : public common::ActivityLayer {
     common::PickOrder order;
     void (SwimmingPool::*taken)();
     void (SwimmingPool::*letGo)();
+    engine::Vec2 tip;  // where the drop marker is carried from it
+    bool trails = false;  // the marker and effect stand off where it stood before the move
+    engine::ParticleSystem* Nodes::*effect = nullptr;  // its effect, carried beside it
+    engine::Vec2 effectFrom{};
   };
   static const HeldRow kHeldRows[];
   void bindHeldTools();

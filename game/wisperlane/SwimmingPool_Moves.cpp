@@ -30,7 +30,6 @@ constexpr Vec2 kBurst1At{528.23f, 363.6f};
 constexpr Vec2 kBrushBurstAt{382.8f, 608.45f};
 constexpr Vec2 kBurst3At{393.6f, 484.96f};
 constexpr Vec2 kPipePlacedAt{698.59f, 84.0f};
-constexpr Vec2 kDustTrail{-60.0f, -90.0f};
 constexpr Vec2 kBottleByDrop{100.0f, 70.0f};
 
 engine::ActionPtr sound(const char* file) {
@@ -107,8 +106,6 @@ void P::litterInBin(size_t i) {
 // ---- the net: leaves caught, then carried to the leaf bin ----
 
 void P::carryLoadedNet(Vec2 point) {
-  engine::Sprite* net = n_.netBack;
-  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
   netTool_.follow(point);
   n_.netFront->setVisible(true);
   if (common::meets(n_.dropMarker, n_.farMarker)) dumpNet();
@@ -145,11 +142,9 @@ void P::dumpNet() {
 }
 
 void P::catchLeaves(Vec2 point) {
-  engine::Sprite* net = n_.netBack;
-  n_.dropMarker->setPosition(net->getPosition() + kNetTip);
   netTool_.follow(point);
   n_.netFront->setVisible(false);
-  n_.netFrontOverlay->setPosition(net->getPosition() + kNetOverlayOffset);
+  n_.netFrontOverlay->setPosition(n_.netBack->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
   // Every leaf under the tip is caught, each with its own sequence; the seventh fills the net.
   if (leaves_.takeEach([this](size_t i) { catchLeaf(int(i) + 1); }) > 0 && leavesCaught_ == kLeaves)
@@ -188,11 +183,7 @@ void P::netFull() {
 // ---- the brush on the floor dust ----
 
 void P::brushDust(Vec2 point) {
-  engine::Sprite* brush = n_.brush;
   hideHints();
-  const Vec2 before = brush->getPosition();
-  n_.dropMarker->setPosition(before + kBrushTip);
-  if (n_.dustParticle) n_.dustParticle->setPosition(before + kDustTrail);
   brushTool_.follow(point);
   const auto dusts = std::span(n_.floorDust).subspan(1);
   common::forEachRubbed(
@@ -233,7 +224,6 @@ void P::brushDone() {
 void P::pourLiquid(Vec2 point) {
   hideOverlay();
   bottleTool_.follow(point);
-  n_.dropMarker->setPosition(n_.liquidThumb->getPosition() + kLiquidTip);
   pours_.takeEach([this](size_t i) { pourOn(int(i) + 1); });
 }
 
@@ -277,13 +267,7 @@ void P::pourOn(int i) {
 // ---- the sponge on the pool dirt ----
 
 void P::scrubPool(Vec2 point) {
-  engine::Sprite* sponge = n_.sponge;
-  const Vec2 tip = sponge->getPosition() + kSpongeTip;
-  n_.dropMarker->setPosition(tip);
-  if (n_.soapBubbles) {
-    n_.soapBubbles->setPosition(tip);
-    n_.soapBubbles->setVisible(true);
-  }
+  if (n_.soapBubbles) n_.soapBubbles->setVisible(true);
   hideHints();
   spongeTool_.follow(point);
   const auto rub = common::rubSpots(n_.dropMarker, {&n_.poolDirt, 1}, kDirtRub, n_.progress.bar());
@@ -328,7 +312,6 @@ void P::refillWithPipe(Vec2 point) {
   engine::Sprite* pipe = n_.waterPipe;
   hideHints();
   pipeTool_.follow(point);
-  n_.dropMarker->setPosition(pipe->getPosition() + kPipeTip);
   if (!common::meets(n_.dropMarker, n_.binObjectArrow[1])) return;
   pipe->setPosition(kPipePlacedAt);
   setMark(pipe_, pipe, Loaded);
@@ -375,8 +358,6 @@ engine::ActionPtr P::pipeGushesAndGoes() {
 // ---- the glue bottle on the cracks, and the end of the cleaning ----
 
 void P::glueCracks(Vec2 point) {
-  engine::Sprite* bottle = n_.glueBottleUse;
-  n_.dropMarker->setPosition(bottle->getPosition() + kGlueTip);
   hideHints();
   glueTool_.follow(point);
   common::forEachRubbed(

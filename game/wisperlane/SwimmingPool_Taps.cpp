@@ -102,17 +102,17 @@ using N = P::Nodes;
 // The brush's loop starts before its click; the others click first.
 const P::HeldRow P::kHeldRows[] = {
     {&P::brushTool_, &P::brush_, &N::brush, nullptr, PickOrder::ExtrasClickLoop, &P::brushTaken,
-     &P::brushLetGo},
+     &P::brushLetGo, kBrushTip, true, &N::dustParticle, kDustTrail},
     {&P::netTool_, &P::net_, &N::netBack, &N::netThumb, PickOrder::ClickExtrasLoop, &P::netTaken,
-     &P::netLetGo},
+     &P::netLetGo, kNetTip, true},
     {&P::bottleTool_, &P::bottle_, &N::liquidThumb, nullptr, PickOrder::ClickExtrasLoop,
-     &P::liquidTaken, &P::liquidLetGo},
+     &P::liquidTaken, &P::liquidLetGo, kLiquidTip},
     {&P::spongeTool_, &P::sponge_, &N::sponge, nullptr, PickOrder::ClickExtrasLoop,
-     &P::spongeTaken, &P::spongeLetGo},
+     &P::spongeTaken, &P::spongeLetGo, kSpongeTip, true, &N::soapBubbles, kSpongeTip},
     {&P::glueTool_, &P::glue_, &N::glueBottleUse, &N::glueBottleThumb, PickOrder::ClickExtrasLoop,
-     &P::glueTaken, &P::glueLetGo},
+     &P::glueTaken, &P::glueLetGo, kGlueTip, true},
     {&P::pipeTool_, &P::pipe_, &N::waterPipe, &N::pipeThumb, PickOrder::ClickExtrasLoop,
-     &P::pipeTaken, &P::pipeLetGo},
+     &P::pipeTaken, &P::pipeLetGo, kPipeTip},
 };
 
 // Each is taken with the click, a way home under way stopped (its thumb left in place, dimmed by
@@ -122,8 +122,10 @@ void P::bindHeldTools() {
     common::HeldTool& tool = this->*row.tool;
     tool.bind({.waits = Ready, .back = common::ToolReturn::Stays, .pickStopsReturn = true,
                .pickSound = "button_touch.mp3", .pickOrder = row.order, .backSound = nullptr,
-               .thumbStays = true, .pickBy = -1},
+               .thumbStays = true, .pickBy = -1, .besideTrails = row.trails},
               n_.*row.node, row.thumb ? n_.*row.thumb : nullptr);
+    tool.carriesBeside(n_.dropMarker, row.tip);
+    if (row.effect) tool.carriesBeside(n_.*row.effect, row.effectFrom);
     const auto showState = [this, &row] { (n_.*row.node)->setOpacity(uint8_t(this->*row.state)); };
     tool.onPick([this, &row, showState] {
       showState();

@@ -226,6 +226,11 @@ void HeldTool::follow(engine::Vec2 point) {
   tool_->setPosition((keepsTo_ ? keepsTo_(point) : point) + row_.carriedFrom);
   const engine::Vec2 at = row_.besideTrails ? before : tool_->getPosition();
   for (const auto& [node, from] : carried_) node->setPosition(at + from);
+  for (const auto& [node, from] : carriedAfter_) node->setPosition(tool_->getPosition() + from);
+}
+
+void HeldTool::carriesBesideAfter(engine::Node* node, engine::Vec2 from) {
+  if (node) carriedAfter_.emplace_back(node, from);
 }
 
 engine::ActionPtr HeldTool::wayHome() const {

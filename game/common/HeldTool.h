@@ -170,7 +170,14 @@ class HeldTool {
   LoopSound& loop() { return loop_; }
 
   // ---- one tool rebound for each stage: the nodes beside it are the stage's ----
-  void dropBeside() { carried_.clear(); }
+  void dropBeside() {
+    carried_.clear();
+    carriedAfter_.clear();
+  }
+
+  // ---- a node beside it placed from where the tool stands after the move, even when the row's
+  // other nodes trail (the pool net's front, drawn over the water) ----
+  void carriesBesideAfter(engine::Node* node, engine::Vec2 from);
 
  private:
   enum class PickPart { Click, Extras, Loop };
@@ -204,6 +211,7 @@ class HeldTool {
   std::vector<std::pair<engine::Node*, engine::Vec2>> carried_;  // carriesBeside, in order
   LoopSound loop_;
   int stage_ = 0;
+  std::vector<std::pair<engine::Node*, engine::Vec2>> carriedAfter_;  // carriesBesideAfter
 };
 
 }  // namespace common

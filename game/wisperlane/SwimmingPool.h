@@ -87,6 +87,7 @@ class SwimmingPool : public common::ActivityLayer {
   static constexpr engine::Vec2 kRefillSpot{525.52f, 268.8f};
   static constexpr engine::Vec2 kTableTapAt{320.0f, 561.6f};
   static constexpr engine::Vec2 kNetTip{-30.0f, 90.0f};
+  static constexpr engine::Vec2 kNetOverlayOffset{-20.0f, 72.0f};
   static constexpr engine::Vec2 kBrushTip{-60.0f, -50.0f};
   static constexpr engine::Vec2 kDustTrail{-60.0f, -90.0f};
   static constexpr engine::Vec2 kSpongeTip{-40.0f, 50.0f};

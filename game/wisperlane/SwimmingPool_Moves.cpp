@@ -21,7 +21,6 @@ constexpr Vec2 kLitterInBinAt{270.42f, 142.8f};
 constexpr Vec2 kLitterSparkleAt{274.03f, 139.2f};
 constexpr Vec2 kFarAway{20000.0f, 2000.0f};
 constexpr Vec2 kLidTapHint{414.65f, 42.0f};
-constexpr Vec2 kNetOverlayOffset{-20.0f, 72.0f};
 constexpr Vec2 kNetUnderLeaf{40.0f, -100.0f};
 constexpr Vec2 kDumpedNetAt{374.08f, 115.2f};
 constexpr Vec2 kDumpedLeavesFrom{301.07f, 222.0f};
@@ -144,7 +143,6 @@ void P::dumpNet() {
 void P::catchLeaves(Vec2 point) {
   netTool_.follow(point);
   n_.netFront->setVisible(false);
-  n_.netFrontOverlay->setPosition(n_.netBack->getPosition() + kNetOverlayOffset);
   n_.netFrontOverlay->setVisible(true);
   // Every leaf under the tip is caught, each with its own sequence; the seventh fills the net.
   if (leaves_.takeEach([this](size_t i) { catchLeaf(int(i) + 1); }) > 0 && leavesCaught_ == kLeaves)
@@ -174,6 +172,8 @@ void P::catchLeaf(int i) {
 
 void P::netFull() {
   setMark(net_, n_.netBack, Loaded);
+  netTool_.dropBeside();  // the loaded net leaves its front where it was
+  netTool_.carriesBeside(n_.dropMarker, kNetTip);
   n_.farMarker->setPosition(kLeafBinAt);
   if (leafBinCalled_ != 0) return;
   leafBinCalled_ = 1;

@@ -136,6 +136,7 @@ void P::bindHeldTools() {
       (this->*row.letGo)();
     });
   }
+  netTool_.carriesBesideAfter(n_.netFrontOverlay, kNetOverlayOffset);  // its front while it catches
 }
 
 void P::brushTaken() {

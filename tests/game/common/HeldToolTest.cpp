@@ -686,4 +686,24 @@ TEST_F(LayerTest, NodesBesideATrailingToolStandOffItsLastPlaceUntilDropped) {
   EXPECT_EQ(mist->getPosition(), Vec2(150, 320));
 }
 
+// A node carried after the move stands off where the tool is now, while the trailing ones stand off
+// where it was; dropped with the rest, it stays.
+TEST_F(LayerTest, ANodeCarriedAfterTheMoveStandsOffTheToolsNewPlace) {
+  auto* tool = box({100, 100}, 40);
+  auto* marker = box({0, 0}, 4);
+  auto* front = box({0, 0}, 10);
+  common::HeldTool held;
+  held.bind({.waits = 1, .home = {100, 100}, .besideTrails = true}, tool);
+  held.carriesBeside(marker, {-30, 90});
+  held.carriesBesideAfter(front, {-20, 72});
+  held.carriesBesideAfter(nullptr, {1, 1});  // a node that could not be made
+  held.take({100, 100});
+  held.follow({200, 200});
+  EXPECT_EQ(marker->getPosition(), Vec2(70, 190));
+  EXPECT_EQ(front->getPosition(), Vec2(180, 272));
+  held.dropBeside();
+  held.follow({300, 300});
+  EXPECT_EQ(front->getPosition(), Vec2(180, 272));
+}
+
 }  // namespace

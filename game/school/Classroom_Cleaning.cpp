@@ -153,13 +153,6 @@ std::array<engine::Sprite*, N> putNumbered(engine::Node* parent, const char* for
   return made;
 }
 
-// A bar that has reached 100 is set back to 99, so that its stage ends once.
-bool latchFull(engine::ProgressTimer* bar) {
-  if (!bar || bar->getPercentage() < 100.0f) return false;
-  bar->setPercentage(99.0f);
-  return true;
-}
-
 }  // namespace
 
 // =============================================================================================
@@ -626,7 +619,7 @@ void Classroom_Cleaning::soakArea(size_t area) {
 }
 
 void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
-  if (!latchFull(bars_.bar(SprayBar))) return;
+  if (!spraying_.latchFull()) return;
   endStage({.next = SpongeWaits,
             .marks = {{drops_, kDropFilled}},
             .hide = common::nodes(sprayPointers_, sprayMist_),
@@ -656,7 +649,7 @@ void Classroom_Cleaning::scrubBoard(Vec2 p) {
 }
 
 void Classroom_Cleaning::finishSpongeWhenBarFull(Vec2) {
-  if (!latchFull(bars_.bar(SpongeBar))) return;
+  if (!boardScrub_.latchFull()) return;
   endStage({.next = BoardDone,
             .marks = {{drops_, kGone}, {areas_, kAreaClean}},
             .hide = spongePointers_,

@@ -213,7 +213,7 @@ class RubStage {
 // test, so it counts once.
 struct SpotRub {
   int step = 1;  // > 0 raises (spray, foam), < 0 lowers (wipe, scrub)
-  float share = 0.065f;
+  double share = 0.065f;  // added to the bar as given (a double share is not rounded to float)
   int raiseDoneAt = 245;
   int lowerOpenAbove = 10;
   int lowerDoneAt = 10;

@@ -461,21 +461,20 @@ engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
   return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
 }
 
-// One move of a tool's rub on its patches (bath::PatchRub). The bar takes the row's share for each
-// patch rubbed; `rubbed` and `done` add what the stage shows of each, patch by patch.
+// One move of a tool's rub on its patches (bath::PatchRub), each rubbed one adding the row's share
+// to the bar; `rubbed` and `done` add what the stage shows of each, patch by patch.
 void B::rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
                    const PatchRub& row, common::HeldTool& tool, int& count,
                    const std::function<void(size_t)>& rubbed,
                    const std::function<void(size_t)>& done) {
   const common::SpotRub lowered{
-      .step = -1, .share = 0.0f, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
-  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, nullptr);
+      .step = -1, .share = row.share, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
+  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, bar());
   const std::span<Sprite* const> praisedOn = row.praisedOn.empty() ? patches : row.praisedOn;
   common::forEachRubbed(
       rub,
       [&](size_t i) {
         if (rubbed) rubbed(i);
-        common::StageBars::add(bar(), row.share);
         tool.loop().resume();
       },
       [&](size_t i) {

@@ -539,6 +539,21 @@ TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
   EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
 }
 
+// A share given as a double lands on the bar as the bar's own steps of it would: three rubs of
+// 0.45 make what three adds of 0.45 make, where a share rounded to float falls short.
+TEST_F(LayerTest, SpotRubAddsItsShareAsGiven) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  engine::Sprite* tester = box({100, 100}, 20);
+  engine::Sprite* spots[] = {box({100, 100}, 20)};
+  const common::SpotRub swept{.step = -1, .share = 0.45};
+  for (int k = 0; k < 3; ++k) {
+    common::rubSpots(tester, spots, swept, bars.bar(1));
+    common::StageBars::add(bars.bar(2), 0.45);
+  }
+  EXPECT_EQ(bars.bar(1)->getPercentage(), bars.bar(2)->getPercentage());
+}
+
 // Met through its own node: a spot far from the tester is rubbed when its node is met, and one
 // under the tester is not when its node is away; a spot that keeps its done opacity stays at its
 // end value and is rubbed no more.

@@ -65,7 +65,7 @@ engine::ActionPtr wanderOf(int germ) {
 // its own area's state ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::touchTopBar),
-    on(kAnyStep, Began, &B::stopWhileLocked),
+    on(&B::touchLock_, TouchesLocked, Began, &B::stopWhileLocked),
     on(&B::shelf_state_, ShelfOpen, Began, &B::pickShelfThing),
     on(&B::tub_state_, TubWaits, Began, &B::tapRoomTub),
     on(&B::tub_state_, PlugWaits, Began, &B::pullOldPlug),

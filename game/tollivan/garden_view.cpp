@@ -36,7 +36,7 @@ const garden_view::Furrow garden_view::kFurrows[3] = {
 // each over its own phase's state ----
 const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(kAnyStep, Began, &G::touchTopBar),
-    on(kAnyStep, Began, &G::stopWhileLocked),
+    on(&G::touchLock_, TouchesLocked, Began, &G::stopWhileLocked),
     on(&G::garbage_state_, GarbageWaits, Began, &G::pickGarbage),
     toolPick(&G::stone_trowel_, &G::stone_state_),
     on(&G::stone_state_, StoneWaits, Began, &G::pickStone),

@@ -89,7 +89,7 @@ const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
 // each phase, each over its own toy's state ----
 const toy_repearing::TouchRow toy_repearing::kTouchRows[] = {
     on(kAnyStep, Began, &T::touchTopBar),
-    on(kAnyStep, Began, &T::stopWhileLocked),
+    on(&T::touchLock_, TouchesLocked, Began, &T::stopWhileLocked),
     on(&T::ball_state_, BallOnTable, Began, &T::openBall),
     toolPick(&T::ball_towel_, &T::ball_state_),
     toolPick(&T::ball_needle_, &T::ball_state_),

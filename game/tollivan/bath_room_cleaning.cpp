@@ -2,6 +2,8 @@
 // and tap, and the floor are in files of their own.
 #include "tollivan/bath_room_cleaning.h"
 
+#include <algorithm>
+
 #include "base/globals.h"
 #include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
@@ -467,13 +469,16 @@ void B::rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
                    const PatchRub& row, common::HeldTool& tool, int& count,
                    const std::function<void(size_t)>& rubbed,
                    const std::function<void(size_t)>& done) {
-  const common::SpotRub lowered{
-      .step = -1, .share = row.share, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
+  const common::SpotRub lowered{.step = -1, .share = row.share, .lowerOpenAbove = row.cleanAt,
+                                .lowerDoneAt = row.cleanAt, .keepsDoneOpacity = true};
   const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, bar());
   const std::span<Sprite* const> praisedOn = row.praisedOn.empty() ? patches : row.praisedOn;
   common::forEachRubbed(
       rub,
       [&](size_t i) {
+        if (!row.fading.empty())
+          row.fading[i]->setOpacity(
+              uint8_t(std::max(0, patches[i]->getOpacity() - row.fadingBelow)));
         if (rubbed) rubbed(i);
         tool.loop().resume();
       },

@@ -22,19 +22,21 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-// The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
-// the roller's with it) until it is flat and goes, with a sparkle and the praise.
+// The roller over the filled pits: each it meets is rolled one opacity step flatter until it is
+// flat and goes, with a sparkle and the praise. The clay in a pit stands one over it (the pit was
+// filled at ItemHeld), and the roller's clay grows as much as the pit has gone down.
 void garden_view::rollPits(Vec2) {
-  const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
+  const common::SpotRub rolled{.step = -1, .share = 0.075, .lowerOpenAbove = PitFlat,
+                               .lowerDoneAt = PitFlat, .keepsDoneOpacity = true};
   common::forEachRubbed(
-      common::rubSpots(hit_sprite, pits, rolled, nullptr),
+      common::rubSpots(hit_sprite, pits, rolled, stage_bar.bar()),
       [this](size_t k) {
-        pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
-        roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
-        common::StageBars::add(stage_bar.bar(), 0.075);
+        pit_clay[k]->setOpacity(uint8_t(pits[k]->getOpacity() + 1));
+        roller_clay[k]->setOpacity(uint8_t(ItemHeld - pits[k]->getOpacity()));
         roller_.loop().resume();
       },
       [this](size_t k) {
+        pits[k]->setOpacity(ItemGone);
         roller_.loop().pause();
         ++rolled_pits;
         if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))

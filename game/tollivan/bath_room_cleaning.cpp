@@ -172,7 +172,8 @@ void B::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite
     if (picked) picked();
   });
   tool.onRelease([this, hintFrom, hintTo, rearm = std::move(rearm), released = std::move(released)] {
-    toolBack(hintFrom, hintTo, rearm());
+    releaseHint(hintFrom, hintTo, rearm());
+    touchManageAfter(0.6f);
     if (released) released();
   });
 }
@@ -452,11 +453,6 @@ void B::random_sound(float) {
 void B::showDryRings(const common::RubStage& pours, std::span<Sprite* const> rings) {
   for (size_t k = 0; k < pours.patches().size(); ++k)
     if (!pours.taken(k)) rings[k + 1]->setVisible(true);
-}
-
-void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
-  releaseHint(from, to, rearm);
-  touchManageAfter(0.6f);
 }
 
 engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {

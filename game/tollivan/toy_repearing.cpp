@@ -288,10 +288,7 @@ void toy_repearing::buildFrame() {
 // ---- shared pieces ----
 
 void toy_repearing::toolBack(const Vec2 (&hint)[2], bool rearm) {
-  hideHint();
-  hintFrom_ = hint[0];
-  hintTo_ = hint[1];
-  if (rearm) handPointerAfter(0.5f);
+  releaseHint(hint[0], hint[1], rearm);
   touchManageAfter(0.6f);
 }
 

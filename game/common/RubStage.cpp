@@ -30,6 +30,8 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   heads_.clear();
   points_.clear();
   inTurn_ = nullptr;
+  meetWhen_ = nullptr;
+  shares_.clear();
   bar_ = bar;
   tool_ = nullptr;
   head_ = head;
@@ -230,13 +232,15 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
       const std::vector<engine::Vec2>& at = points_[i];
       return std::any_of(at.begin(), at.end(), [head](engine::Vec2 p) { return hits(head, p); });
     };
-    if ((inTurn_ && !inTurn_(i)) || std::none_of(heads.begin(), heads.end(), meetsPatch)) continue;
+    if ((inTurn_ && !inTurn_(i)) ||
+        !(meetWhen_ ? meetWhen_(i) : std::any_of(heads.begin(), heads.end(), meetsPatch)))
+      continue;
     if (meeting_) meeting_(i);
     if (taken_[i]) continue;
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);
-    StageBars::add(bar_, row_.share);
+    StageBars::add(bar_, i < shares_.size() ? shares_[i] : row_.share);
     ++count;
     if (row_.onePatch) break;
   }

@@ -156,6 +156,11 @@ class RubStage {
   // ---- each patch takeEach meets, taken or not, handed on first (a spray puffing at any stain) ----
   void onMeeting(std::function<void(size_t patch)> met) { meeting_ = std::move(met); }
 
+  // ---- takeEach: each patch met by the scene's own test, not by a head (marks the finger passes),
+  // and adding a share of its own to the bar (none given: the row's); a bind drops both ----
+  void meetWhen(std::function<bool(size_t patch)> met) { meetWhen_ = std::move(met); }
+  void sharesEach(std::vector<double> shares) { shares_ = std::move(shares); }
+
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
@@ -204,6 +209,8 @@ class RubStage {
   std::vector<std::vector<engine::Vec2>> points_;
   std::function<bool(size_t)> inTurn_;
   std::function<void(size_t)> meeting_;
+  std::function<bool(size_t)> meetWhen_;
+  std::vector<double> shares_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and
@@ -213,7 +220,7 @@ class RubStage {
 // test, so it counts once.
 struct SpotRub {
   int step = 1;  // > 0 raises (spray, foam), < 0 lowers (wipe, scrub)
-  float share = 0.065f;
+  double share = 0.065f;  // added to the bar as given (a double share is not rounded to float)
   int raiseDoneAt = 245;
   int lowerOpenAbove = 10;
   int lowerDoneAt = 10;

@@ -21,7 +21,7 @@ void TollivanFrame::beginTollivan(const Opening& opening) {
 
 using engine::Vec2;
 
-void TollivanFrame::touch_manage(float) { touchLocked_ = false; }
+void TollivanFrame::touch_manage(float) { touchLock_ = TouchesFree; }
 void TollivanFrame::callhandpointer(float) {
   hint_.show({0, HintKind::Drag, hintFrom_, hintTo_, handPointerTiming_});
 }

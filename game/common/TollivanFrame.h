@@ -29,7 +29,8 @@ class TollivanFrame : public SchoolFrame {
   void endParticleAfter(float delay);
 
   // The touch lock: set by accepted picks, cleared only by touch_manage.
-  bool touchLocked() const { return touchLocked_; }
+  enum TouchLock : int { TouchesFree = 0, TouchesLocked = 1 };
+  bool touchLocked() const { return touchLock_ == TouchesLocked; }
 
  protected:
   TollivanFrame() = default;
@@ -47,11 +48,11 @@ class TollivanFrame : public SchoolFrame {
   };
   void beginTollivan(const Opening& opening);
 
-  // A touch-began row placed after the top bar: while the touch lock is set, nothing else answers.
-  void stopWhileLocked(engine::Vec2) {
-    if (touchLocked_) endThisTouch();
-  }
-  void lockTouches() { touchLocked_ = true; }
+  // The touch-began row placed after the top bar, over the lock: while it is set, nothing else
+  // answers (`on(&Scene::touchLock_, TouchesLocked, Began, &Scene::stopWhileLocked)`).
+  void stopWhileLocked(engine::Vec2) { endThisTouch(); }
+  void lockTouches() { touchLock_ = TouchesLocked; }
+  int touchLock_ = TouchesFree;
   // The Tollivan path hint re-aimed: the hand stopped and hidden, its two points written, and
   // callhandpointer scheduled after `delay`.
   void pathHintAfter(engine::Vec2 from, engine::Vec2 to, float delay);
@@ -78,9 +79,6 @@ class TollivanFrame : public SchoolFrame {
   bool nextDrops_ = false;
   engine::Vec2 nextDropTo_{};
   float nextDropSeconds_ = 0.5f;
-
- private:
-  bool touchLocked_ = false;
 };
 
 }  // namespace common

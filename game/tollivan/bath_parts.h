@@ -25,7 +25,8 @@ constexpr uint8_t kSweptAt = 150;    // a puddle swept down to this counts as sw
 // A rub of the bathroom's tools on its patches: each move, an open patch (above cleanAt) that the
 // tool meets loses one opacity step and adds `share` to the bar; one rubbed down to cleanAt is
 // clean: it sparkles (`plist`, `scale`; on `praisedOn` where given) with the praise and is left at
-// `leftAt`.
+// `leftAt`. Each of its `fading` nodes (a patch's dirt, the puddle under a spot) is written from
+// its patch as it is rubbed: `fadingBelow` under it, never under 0.
 struct PatchRub {
   double share;
   const char* plist = "okicon.plist";
@@ -33,6 +34,8 @@ struct PatchRub {
   uint8_t cleanAt = kRubbedClean;
   uint8_t leftAt = kGone;
   std::span<engine::Sprite* const> praisedOn{};
+  std::span<engine::Sprite* const> fading{};
+  int fadingBelow = 0;
 };
 
 constexpr Vec2 kLiquidHome{858.14f, 108.00f};
@@ -70,10 +73,6 @@ inline engine::ActionPtr bottlePulse(int times) {
   using namespace engine::actions;
   return common::delayed(0.3f, repeat(sequence(scaleTo(0.5f, 0.9f), scaleTo(0.5f, 1.0f), delay(0.8f)),
                                       unsigned(times)));
-}
-
-inline void lower(engine::Sprite* node) {
-  if (node->getOpacity() > 0) node->setOpacity(uint8_t(node->getOpacity() - 1));
 }
 
 }  // namespace bath

@@ -2,6 +2,8 @@
 // and tap, and the floor are in files of their own.
 #include "tollivan/bath_room_cleaning.h"
 
+#include <algorithm>
+
 #include "base/globals.h"
 #include "common/RubStage.h"
 #include "tollivan/TollivanNames.h"
@@ -65,7 +67,7 @@ engine::ActionPtr wanderOf(int germ) {
 // its own area's state ----
 const B::TouchRow B::kTouchRows[] = {
     on(kAnyStep, Began, &B::touchTopBar),
-    on(kAnyStep, Began, &B::stopWhileLocked),
+    on(&B::touchLock_, TouchesLocked, Began, &B::stopWhileLocked),
     on(&B::shelf_state_, ShelfOpen, Began, &B::pickShelfThing),
     on(&B::tub_state_, TubWaits, Began, &B::tapRoomTub),
     on(&B::tub_state_, PlugWaits, Began, &B::pullOldPlug),
@@ -170,7 +172,8 @@ void B::bindPlateTool(common::HeldTool& tool, const common::ToolRow& row, Sprite
     if (picked) picked();
   });
   tool.onRelease([this, hintFrom, hintTo, rearm = std::move(rearm), released = std::move(released)] {
-    toolBack(hintFrom, hintTo, rearm());
+    releaseHint(hintFrom, hintTo, rearm());
+    touchManageAfter(0.6f);
     if (released) released();
   });
 }
@@ -452,30 +455,27 @@ void B::showDryRings(const common::RubStage& pours, std::span<Sprite* const> rin
     if (!pours.taken(k)) rings[k + 1]->setVisible(true);
 }
 
-void B::toolBack(Vec2 from, Vec2 to, bool rearm) {
-  releaseHint(from, to, rearm);
-  touchManageAfter(0.6f);
-}
-
 engine::ActionPtr B::plateOutAndBack(Vec2 parked, float gap, Vec2 at) {
   return sequence(common::plateOut(parked), delayed(gap, common::plateIn(at)));
 }
 
-// One move of a tool's rub on its patches (bath::PatchRub). The bar takes the row's share for each
-// patch rubbed; `rubbed` and `done` add what the stage shows of each, patch by patch.
+// One move of a tool's rub on its patches (bath::PatchRub), each rubbed one adding the row's share
+// to the bar; `rubbed` and `done` add what the stage shows of each, patch by patch.
 void B::rubPatches(const engine::Node* tester, std::span<Sprite* const> patches,
                    const PatchRub& row, common::HeldTool& tool, int& count,
                    const std::function<void(size_t)>& rubbed,
                    const std::function<void(size_t)>& done) {
-  const common::SpotRub lowered{
-      .step = -1, .share = 0.0f, .lowerOpenAbove = row.cleanAt, .lowerDoneAt = row.cleanAt};
-  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, nullptr);
+  const common::SpotRub lowered{.step = -1, .share = row.share, .lowerOpenAbove = row.cleanAt,
+                                .lowerDoneAt = row.cleanAt, .keepsDoneOpacity = true};
+  const common::SpotRubResult rub = common::rubSpots(tester, patches, lowered, bar());
   const std::span<Sprite* const> praisedOn = row.praisedOn.empty() ? patches : row.praisedOn;
   common::forEachRubbed(
       rub,
       [&](size_t i) {
+        if (!row.fading.empty())
+          row.fading[i]->setOpacity(
+              uint8_t(std::max(0, patches[i]->getOpacity() - row.fadingBelow)));
         if (rubbed) rubbed(i);
-        common::StageBars::add(bar(), row.share);
         tool.loop().resume();
       },
       [&](size_t i) {

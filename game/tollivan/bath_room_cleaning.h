@@ -250,8 +250,6 @@ class bath_room_cleaning : public common::TollivanFrame {
   void closeFloorLiquid();
   void mopFloorSpots(Vec2 p);
   void showDryRings(const common::RubStage& pours, std::span<Sprite* const> rings);
-  // A tool back on the plate: its path hint re-armed when `rearm`, the lock freed 0.6 s later.
-  void toolBack(Vec2 from, Vec2 to, bool rearm);
   // The shared end of a rubbing stage: the tool's loop stopped, the plate out, the tool off the
   // plate with its thumb, the bar full and out.
   common::StageEnd scrubEnd(common::HeldTool& tool, Sprite* thumb, Vec2 spot, float plateY,

@@ -68,9 +68,11 @@ void B::closeFloorLiquid() {
 
 void B::mopFloorSpots(Vec2) {
   tool_tip->setScale(1.0f);
+  // Each puddle, left one below kSweptAt, goes down with its spot poured full.
   rubPatches(tool_tip, floor_spots,
-             {.share = 0.2, .plist = "Back_Level_Button.plist", .praisedOn = puddles}, mop_,
-             mop_count, [this](size_t i) { lower(puddles[i]); });
+             {.share = 0.2, .plist = "Back_Level_Button.plist", .praisedOn = puddles,
+              .fading = puddles, .fadingBelow = 255 - (kSweptAt - 1)},
+             mop_, mop_count);
   if (mop_count != 2) return;
   common::StageEnd row = scrubEnd(mop_, mop_thumb, kMopHome, 123.60f, 84.0f, 86.40f);
   row.next = FloorDone;

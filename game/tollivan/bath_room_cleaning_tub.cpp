@@ -115,11 +115,8 @@ void B::liquidDone(int* state, int pouring, int brushWaits, int* count, int coun
 bool B::brushScrub(std::span<Sprite* const> patches, std::span<Sprite* const> dirts, int n,
                    double share, common::HeldTool& tool, int& count, bool dirtsStayFaint) {
   rubPatches(
-      tool_tip, patches, {.share = share, .leftAt = kFaint}, tool, count,
-      [&](size_t i) {
-        brush_bubbles->setVisible(true);
-        lower(dirts[i]);
-      },
+      tool_tip, patches, {.share = share, .leftAt = kFaint, .fading = dirts}, tool, count,
+      [&](size_t) { brush_bubbles->setVisible(true); },
       [&](size_t i) {
         brush_bubbles->setVisible(false);
         if (dirtsStayFaint) dirts[i]->setOpacity(kFaint);

@@ -76,7 +76,7 @@ int dinner_time::*const dinner_time::kFamilyStates[kFamilies] = {
 using D = dinner_time;
 const D::TouchRow D::kOpeningRows[] = {
     on(kAnyStep, Began, &D::touchTopBar),
-    on(kAnyStep, Began, &D::stopWhileLocked),
+    on(&D::touchLock_, TouchesLocked, Began, &D::stopWhileLocked),
     on(&D::chair_phase, ChairsWait, Began, &D::pullChair),
     on(&D::chair_phase, CharactersWait, Began, &D::seatCharacters),
     on(&D::cloth_state, {Open, Chosen}, Began, &D::chooseCloth),

@@ -39,7 +39,7 @@ void dinner_time::seatCharacters(Vec2 p) {
               .own =
                   [&hand, seated] {
                     hand.hide();
-                    hand.node()->setPosition(kParked);
+                    hand.placeAt(kParked);
                     seated->setVisible(true);
                   },
               .later = {praiseLater(0.1f), {ENGINE_SEL(dinner_time::table_panel_cloth), 1.0f}}});

@@ -23,20 +23,20 @@ constexpr const char* kPreloads[] = {
 const garden_view::Furrow garden_view::kFurrows[3] = {
     {ForkWaits1, ForkToStart1, Furrowing1, ForkWaits2, {{5.41f, 326.4f}, {13.52f, 355.2f}},
      {57.69f, 360.0f}, 360.0f, 361.0f, 350.0f, 93.0f, {522.82f, 354.0f}, {866.25f, 260.4f},
-     {9.92f, 186.0f}, 1.0f},
+     {9.92f, 186.0f}, 1.0f, 0.0f},
     {ForkWaits2, ForkToStart2, Furrowing2, ForkWaits3, {{5.41f, 240.0f}, {13.52f, 190.8f}},
      {57.69f, 256.0f}, 256.0f, 257.0f, 200.0f, 95.0f, {510.20f, 216.0f}, {866.25f, 260.4f},
-     {5.41f, 66.0f}, 1.0f},
+     {5.41f, 66.0f}, 1.0f, 93.75f},
     {ForkWaits3, ForkToStart3, Furrowing3, FurrowsDone, {{5.41f, 117.6f}, {13.52f, 60.0f}},
      {57.69f, 148.0f}, 148.0f, 149.0f, 100.0f, 95.0f, {462.42f, 84.0f}, {849.13f, 105.6f},
-     {377.69f, 196.8f}, 3.0f},
+     {377.69f, 196.8f}, 3.0f, 93.75f},
 };
 
 // ---- the step table: the top bar, the lock, then the five phases' rows in each touch phase,
 // each over its own phase's state ----
 const garden_view::TouchRow garden_view::kTouchRows[] = {
     on(kAnyStep, Began, &G::touchTopBar),
-    on(kAnyStep, Began, &G::stopWhileLocked),
+    on(&G::touchLock_, TouchesLocked, Began, &G::stopWhileLocked),
     on(&G::garbage_state_, GarbageWaits, Began, &G::pickGarbage),
     toolPick(&G::stone_trowel_, &G::stone_state_),
     on(&G::stone_state_, StoneWaits, Began, &G::pickStone),
@@ -190,7 +190,8 @@ void garden_view::bindClearingTools() {
 // held until it reaches the furrow's start; a release before it stops its paused loop too (the
 // next pick starts another, and the go-home pop-up's resume-all would otherwise play the old one).
 // On its rail it is held again, from the state its start hands over, x kept in [56, 1005] and y
-// between the furrow's two values (a point past one jumps to the other).
+// between the furrow's two values (a point past one jumps to the other), its dust at the finger as
+// its working head.
 void garden_view::bindRollerAndFork() {
   roller_.bind({.waits = RollerWaits, .home = kRollerBack, .loop = "cotton.mp3",
                 .headOffset = kRollerTip, .pickSound = kClick,
@@ -223,7 +224,9 @@ void garden_view::bindRollerAndFork() {
     releaseHint({866.25f, 260.4f}, kReturnTo[fork_.stage()], true);
     touchManageAfter(0.6f);
   });
-  fork_on_rail_.bind({.waits = ForkToStart1, .stride = 3, .count = 3}, fork);
+  fork_on_rail_.bind(
+      {.waits = ForkToStart1, .stride = 3, .count = 3, .headOffset = {-140.0f, -80.0f}}, fork,
+      nullptr, fork_dust);
   fork_on_rail_.keepsTo([this](Vec2 at) {
     const Furrow& furrow = kFurrows[furrowWaiting()];
     if (at.x < 57.0f) at.x = 56.0f;

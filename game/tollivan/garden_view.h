@@ -113,7 +113,7 @@ class garden_view : public common::TollivanFrame {
   static constexpr engine::Vec2 kForkThumbAt{925.75f, 303.6f};
   static constexpr engine::Vec2 kForkTip{-80.0f, -40.0f};
   // A furrow: the fork's states on it (on its thumb, carried to the start, drawing on the rail),
-  // the state its end hands over to, its rail, its bar's end and its end's hint.
+  // the state its end hands over to, its rail, its bar's end, its end's hint, its first mark's x.
   struct Furrow {
     int waits, carried, drawing, next;
     engine::Vec2 entry[2];
@@ -124,6 +124,7 @@ class garden_view : public common::TollivanFrame {
     engine::Vec2 endParticleAt;
     engine::Vec2 hintFrom, hintTo;
     float hintAfter;
+    float firstMark;
   };
   static const Furrow kFurrows[3];
   static constexpr engine::Vec2 kSeedBagThumbAt{906.82f, 122.4f};
@@ -208,7 +209,7 @@ class garden_view : public common::TollivanFrame {
   void forkToStart(engine::Vec2 p);
   void furrow(engine::Vec2 p);
   int furrowWaiting() const;  // the furrow whose fork is waiting, carried or on its rail
-  void restartForkMark();
+  void startFurrow(int j);
   void rollPits(engine::Vec2 p);
   void endRolling();
   void drawFurrow(int j, engine::Vec2 p);
@@ -264,8 +265,6 @@ class garden_view : public common::TollivanFrame {
   bool shovel_scooped = false;
   int rolled_pits = 0;
   common::LoopSound clock_tick_sound;
-  float fork_mark_x = 0.0f;
-  float fork_mark_y = 0.0f;
   bool seed_pour_playing = false;
   int plant_holes_dug = 0, plants_placed = 0;
 
@@ -277,9 +276,9 @@ class garden_view : public common::TollivanFrame {
   // ---- what the finger carries to its place: garbage to the bin, stones (fast until loosened)
   // to the trolley, each plant to its hole ----
   common::DragGroup garbage_, stones_, plants_;
-  // ---- what a tool meets, each thing taken once: stones loosened, pits filled, seeds sown, and
-  // the holes dug one by one ----
-  common::RubStage loosening_, filling_, sowing_, digging_;
+  // ---- what a tool meets, each thing taken once: stones loosened, pits filled, seeds sown, the
+  // holes dug one by one, and the marks the fork passes on a furrow ----
+  common::RubStage loosening_, filling_, sowing_, digging_, furrowing_;
 
   // ---- nodes, in creation order ----
   engine::Sprite* background = nullptr;

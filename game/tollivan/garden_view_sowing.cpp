@@ -11,6 +11,9 @@ using G = garden_view;
 
 namespace {
 constexpr float kSownAt = 99.0f;  // the bar's percent that ends the sowing
+constexpr size_t kMarks = 48;      // a furrow's marks, more than its bar needs to reach its end
+
+float markAt(const garden_view::Furrow& f, size_t i) { return f.firstMark + 20.0f * float(i); }
 
 // What a handle opens: the spots whose seeds its water covers, and the state it hands over to.
 struct HandleRow {
@@ -22,19 +25,21 @@ constexpr HandleRow kHandles[2] = {{0, 12, garden_view::Handle2Waits}, {11, 10, 
 
 // ================================ roller and furrows ================================
 
-// The roller over the filled pits: each it meets is rolled one opacity step flatter (its clay under
-// the roller's with it) until it is flat and goes, with a sparkle and the praise.
+// The roller over the filled pits: each it meets is rolled one opacity step flatter until it is
+// flat and goes, with a sparkle and the praise. The clay in a pit stands one over it (the pit was
+// filled at ItemHeld), and the roller's clay grows as much as the pit has gone down.
 void garden_view::rollPits(Vec2) {
-  const common::SpotRub rolled{.step = -1, .share = 0.0f, .lowerOpenAbove = PitFlat, .lowerDoneAt = PitFlat};
+  const common::SpotRub rolled{.step = -1, .share = 0.075, .lowerOpenAbove = PitFlat,
+                               .lowerDoneAt = PitFlat, .keepsDoneOpacity = true};
   common::forEachRubbed(
-      common::rubSpots(hit_sprite, pits, rolled, nullptr),
+      common::rubSpots(hit_sprite, pits, rolled, stage_bar.bar()),
       [this](size_t k) {
-        pit_clay[k]->setOpacity(uint8_t(pit_clay[k]->getOpacity() - 1));
-        roller_clay[k]->setOpacity(uint8_t(roller_clay[k]->getOpacity() + 1));
-        common::StageBars::add(stage_bar.bar(), 0.075);
+        pit_clay[k]->setOpacity(uint8_t(pits[k]->getOpacity() + 1));
+        roller_clay[k]->setOpacity(uint8_t(ItemHeld - pits[k]->getOpacity()));
         roller_.loop().resume();
       },
       [this](size_t k) {
+        pits[k]->setOpacity(ItemGone);
         roller_.loop().pause();
         ++rolled_pits;
         if (auto* sparkle = common::spawnParticle(this, "Back_Level_Button.plist", pits[k]->getPosition(), 0.5f, 10))
@@ -84,37 +89,37 @@ void garden_view::forkToStart(Vec2 p) {
   furrow_lines[j]->setVisible(false);
   fork->setPosition(furrow.railStart);
   roller_state_ = furrow.drawing;
+  if (fork_dust) fork_dust->setVisible(true);
+  startFurrow(j);
+}
+
+// Furrow j's marks, every 20 from its first: each taken in turn, one a move, raising the furrow's
+// bar by 2, or by 7 once the mark after it stands at 900 or past; the fork's loop wakes at each.
+void garden_view::startFurrow(int j) {
+  std::vector<double> shares;
+  for (size_t i = 1; i <= kMarks; ++i) shares.push_back(markAt(kFurrows[j], i) >= 900.0f ? 7.0 : 2.0);
+  furrowing_.bind({.wakes = common::LoopWake::EachPatch, .onePatch = true},
+                  std::vector<Node*>(kMarks), furrow_bars[j], nullptr, &fork_.loop());
+  furrowing_.takesInTurn([this](size_t i) { return i == 0 || furrowing_.taken(i - 1); });
+  furrowing_.sharesEach(std::move(shares));
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }
 
-// The fork on its rail (where fork_on_rail_ keeps it): one mark step a move.
+// The fork on its rail (where fork_on_rail_ keeps it): the next mark taken once the finger
+// reaches it, the fork's mark moved on to the one after.
 void garden_view::drawFurrow(int j, Vec2 p) {
   const Furrow& furrow = kFurrows[j];
-  if (fork_dust) {
-    fork_dust->setPosition(p + Vec2(-140.0f, -80.0f));
-    fork_dust->setVisible(true);
-  }
-  if (p.x >= fork_mark_x) {
-    fork_mark_x += 20.0f;
-    fork_mark_y = furrow.markY;
-    fork_mark->setPosition({fork_mark_x, fork_mark_y});
-    furrow_bars[j]->setPercentage(furrow_bars[j]->getPercentage() + (fork_mark_x >= 900.0f ? 7.0f : 2.0f));
-    fork_.loop().resume();
-  }
+  furrowing_.meetWhen([&furrow, p](size_t i) { return p.x >= markAt(furrow, i); });
+  furrowing_.takeEach(
+      [this, &furrow](size_t i) { fork_mark->setPosition({markAt(furrow, i + 1), furrow.markY}); });
   if (furrow_bars[j]->getPercentage() >= furrow.doneAt) endFurrow(j);
-}
-
-void garden_view::restartForkMark() {
-  fork_mark_x = 93.75f;
-  fork_mark_y = 275.4f;
-  fork_mark->setPosition({fork_mark_x, fork_mark_y});
 }
 
 void garden_view::endFurrow(int j) {
   const Furrow& furrow = kFurrows[j];
   pathHintAfter(furrow.hintFrom, furrow.hintTo, furrow.hintAfter);
-  if (furrow.next != FurrowsDone) restartForkMark();
+  if (furrow.next != FurrowsDone) fork_mark->setPosition({93.75f, 275.4f});
   furrow_bars[j]->setPercentage(100.0f);
   endStage(furrowEnd(furrow));
 }

@@ -76,7 +76,7 @@ engine::ParticleSystem* endlessHidden(engine::Node* parent, const char* plist, V
 // ---- the touch rows over the tasks' and objects' states, in the order they are tried ----
 const K::TouchRow K::kTouchRows[] = {
     on(kAnyStep, Began, &K::touchTopBar),
-    on(kAnyStep, Began, &K::stopWhileLocked),
+    on(&K::touchLock_, TouchesLocked, Began, &K::stopWhileLocked),
     on(&K::table_state, TableWaits, Began, &K::pickTableObject),
     toolPick(&K::spray_, &K::cleaning_state),  // at RinseWaits too, on the foam
     toolPick(&K::sponge_, &K::cleaning_state),

@@ -20,9 +20,10 @@ constexpr float kWallShare = 0.075f;
 
 engine::ActionPtr easedTo(float seconds, Vec2 to) { return easeBackInOut(moveTo(seconds, to)); }
 
-// What a rub takes off a spot's water or foam along with its dirt, down to nothing.
-void lowerBy(Sprite* sprite, int step) {
-  sprite->setOpacity(uint8_t(std::max(0, sprite->getOpacity() - step)));
+// A spot's water or foam, rubbed off with its dirt: it stands where the dirt stands, down to where
+// the rub is done with the dirt.
+void followDirt(Sprite* sprite, const Sprite* dirt, const SpotRub& rub) {
+  sprite->setOpacity(uint8_t(std::max(int(dirt->getOpacity()), rub.lowerDoneAt)));
 }
 
 // A shown tool's flight home: after 1 s to its plate spot with the return sound, then out.
@@ -291,8 +292,8 @@ void K::workTowel(Vec2) {
   const CleaningWork work = workAt(cleaning_state);
   common::forEachRubbed(
       common::rubSpots(towel_in_use, work.spots, work.rub, bar_.bar()),
-      [this](size_t k) {
-        lowerBy(platform_drops[k + 1], 1);
+      [this, &work](size_t k) {
+        followDirt(platform_drops[k + 1], work.spots[k], work.rub);
         towel_.loop().resume();
       },
       [this, &work](size_t k) {
@@ -307,10 +308,10 @@ void K::workBrush(Vec2) {
   const CleaningWork work = workAt(cleaning_state);
   common::forEachRubbed(
       common::rubSpots(tool_tip, work.spots, work.rub, bar_.bar()),
-      [this](size_t k) {
+      [this, &work](size_t k) {
         brush_particle->setVisible(true);
-        lowerBy(wall_drops[k + 1], 1);
-        lowerBy(wall_bubbles[k + 1], 1);
+        followDirt(wall_drops[k + 1], work.spots[k], work.rub);
+        followDirt(wall_bubbles[k + 1], work.spots[k], work.rub);
         brush_.loop().resume();
       },
       [this, &work](size_t k) {
@@ -637,7 +638,7 @@ void K::spongeFridge(Vec2) {
                        kFridgeSpongeRub, bar_.bar()),
       [this](size_t k) {
         sponge_particle->setVisible(true);
-        lowerBy(fridge_drops[k + 1], 2);
+        followDirt(fridge_drops[k + 1], fridge_dusts[k + 1], kFridgeSpongeRub);
         fridge_sponge_.loop().resume();
       },
       [this](size_t k) {

@@ -89,7 +89,7 @@ const toy_repearing::PlateToolRow toy_repearing::kPlateTools[] = {
 // each phase, each over its own toy's state ----
 const toy_repearing::TouchRow toy_repearing::kTouchRows[] = {
     on(kAnyStep, Began, &T::touchTopBar),
-    on(kAnyStep, Began, &T::stopWhileLocked),
+    on(&T::touchLock_, TouchesLocked, Began, &T::stopWhileLocked),
     on(&T::ball_state_, BallOnTable, Began, &T::openBall),
     toolPick(&T::ball_towel_, &T::ball_state_),
     toolPick(&T::ball_needle_, &T::ball_state_),
@@ -288,10 +288,7 @@ void toy_repearing::buildFrame() {
 // ---- shared pieces ----
 
 void toy_repearing::toolBack(const Vec2 (&hint)[2], bool rearm) {
-  hideHint();
-  hintFrom_ = hint[0];
-  hintTo_ = hint[1];
-  if (rearm) handPointerAfter(0.5f);
+  releaseHint(hint[0], hint[1], rearm);
   touchManageAfter(0.6f);
 }
 

@@ -539,6 +539,46 @@ TEST_F(LayerTest, SpotRubRaisesOrLowersEachMetSpotAndFinishesItOnce) {
   EXPECT_TRUE(common::rubSpots(tester, spots, wipe, bars.bar(1)).rubbed.empty());
 }
 
+// Things met by the scene's own test (marks a finger passes), in turn and one a move, each adding
+// its own share: a mark is taken only while the test meets it, and the one after waits for it.
+TEST_F(LayerTest, TakeEachMeetsByTheScenesTestAndAddsEachThingsOwnShare) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  common::RubStage marks;
+  marks.bind({.onePatch = true}, std::vector<engine::Node*>(3), bars.bar(1), nullptr, nullptr);
+  marks.takesInTurn([&](size_t i) { return i == 0 || marks.taken(i - 1); });
+  marks.sharesEach({2.0, 2.0, 7.0});
+  float finger = 0.0f;
+  marks.meetWhen([&](size_t i) { return finger >= 20.0f * float(i); });
+  std::vector<size_t> taken;
+  auto moveTo = [&](float x) {
+    finger = x;
+    return marks.takeEach([&](size_t i) { taken.push_back(i); });
+  };
+  EXPECT_EQ(moveTo(100.0f), 1);  // past all three: the first only
+  EXPECT_EQ(moveTo(10.0f), 0);   // short of the second
+  EXPECT_EQ(moveTo(20.0f), 1);
+  EXPECT_EQ(moveTo(100.0f), 1);
+  EXPECT_EQ(moveTo(100.0f), 0);
+  EXPECT_EQ(taken, (std::vector<size_t>{0, 1, 2}));
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 11.0f);
+}
+
+// A share given as a double lands on the bar as the bar's own steps of it would: three rubs of
+// 0.45 make what three adds of 0.45 make, where a share rounded to float falls short.
+TEST_F(LayerTest, SpotRubAddsItsShareAsGiven) {
+  common::StageBars bars;
+  bars.build(layer, 2);
+  engine::Sprite* tester = box({100, 100}, 20);
+  engine::Sprite* spots[] = {box({100, 100}, 20)};
+  const common::SpotRub swept{.step = -1, .share = 0.45};
+  for (int k = 0; k < 3; ++k) {
+    common::rubSpots(tester, spots, swept, bars.bar(1));
+    common::StageBars::add(bars.bar(2), 0.45);
+  }
+  EXPECT_EQ(bars.bar(1)->getPercentage(), bars.bar(2)->getPercentage());
+}
+
 // Met through its own node: a spot far from the tester is rubbed when its node is met, and one
 // under the tester is not when its node is away; a spot that keeps its done opacity stays at its
 // end value and is rubbed no more.

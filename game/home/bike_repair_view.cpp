@@ -336,6 +336,9 @@ void bike_repair_view::buildBar() {
   rinsing_.bind({.share = 2.0, .fullAt = 90.0f, .latchTo = 90.0f, .wakes = common::LoopWake::EachPatch},
                 bubbleNodes, stage_bar(), &shower_);
   rinsing_.meetBy({spray_point_a, spray_point_b});
+  // Each move of the torch's tip over the seam adds half a percent to the bar.
+  welding_.bind({.kind = common::RubKind::Count, .share = 0.5, .latchTo = 100.0f}, {weld_target_ring},
+                stage_bar(), torch_tip_hit, nullptr);
 }
 
 void bike_repair_view::buildDrone() {
@@ -398,6 +401,8 @@ void bike_repair_view::bindTools() {
   shower_.onPick([this] { runAction(call([this] { animation(AnimShower); })); });
   shower_.onRelease([this] { shower_water->setPosition(kParked); });
   torch_.bind(bikeTool(Free, "fire_burning_new.mp3"), welding_torch, welding_panel);
+  torch_.carriesBeside(torch_tip_hit, {-130, 100});
+  torch_.carriesBeside(welding_particle, {-150, 130});
   torch_.onPick([this] { if (welding_particle) welding_particle->setPosition(kParked); });
   torch_.onRelease([this] { if (welding_particle) welding_particle->setPosition(kParked); });
   brush_.bind(bikeTool(Free, "brush_new.mp3"), brush_tool, brush_panel);

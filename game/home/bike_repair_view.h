@@ -252,7 +252,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
   engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
   common::LoopSound liquid_sound, oil_sound;
-  common::RubStage pouring_, brushing_, foaming_, rinsing_;  // pouring_: each ring once, the first met
+  common::RubStage pouring_, brushing_, foaming_, rinsing_, welding_;  // pouring_: each ring once, the first met
   // petrol
   engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
   engine::Sprite *pipe_panel = nullptr, *filler_pipe = nullptr, *petrol_stream = nullptr;

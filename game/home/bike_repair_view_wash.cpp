@@ -158,17 +158,12 @@ void bike_repair_view::rinseDone() {
 
 // ---- welding ----
 
+// The torch sounds at every move, on the seam or not.
 void bike_repair_view::weld(Vec2) {
   endThisTouch();
-  const Vec2 torch = welding_torch->getPosition();
-  torch_tip_hit->setPosition(torch + Vec2(-130, 100));
-  if (welding_particle) welding_particle->setPosition(torch + Vec2(-150, 130));
   torch_.loop().resume();
-  if (meets(torch_tip_hit, weld_target_ring)) {
-    parkHint();
-    common::StageBars::add(stage_bar(), 0.5);
-  }
-  if (stage_bar()->getPercentage() == 100.0f) weldDone();
+  if (welding_.rub() > 0) parkHint();
+  if (welding_.latchFull()) weldDone();
 }
 
 // The loop stops after the effect has played its sound.

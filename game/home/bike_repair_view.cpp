@@ -362,6 +362,8 @@ void bike_repair_view::buildDrone() {
   }
   drone_start_box = addHitSprite(this, {0, 0}, 524.0f, 395.5f, 0, 0.0f, kHitBox);
   pickup_zone = addHitSprite(this, {507, 317.5f}, 1.0f, 1.0f, 25, 0.0f, kHitBox);
+  loads_.bind({.onePatch = true}, {drone_objects.begin(), drone_objects.end()}, nullptr, nullptr, nullptr);
+  loads_.meetBy({claw_box_left, claw_box_right});
 }
 
 void bike_repair_view::buildSeat() {

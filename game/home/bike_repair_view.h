@@ -157,10 +157,9 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Vec2 touch_point{};
   int scan_index = 0;
   // What the marks on the nodes show, kept here: the oil and petrol bottles uncapped (once faded
-  // to their mark), the tank cover shut again (the drone may start), the loads lifted, the seat's
-  // pop-up at its full scale.
+  // to their mark), the tank cover shut again (the drone may start), the seat's pop-up at its full
+  // scale.
   bool oil_uncapped = false, petrol_uncapped = false, tank_shut = false, seat_open = false;
-  std::array<bool, 3> load_lifted{};
 
  private:
   static const TouchRow kTouchRows[];
@@ -207,7 +206,7 @@ class bike_repair_view : public common::SchoolFrame {
   void brushDone();
   void pourOil();
   void fitPlug();
-  void pickUp(int object, bool leftClaw);
+  void pickUp(size_t k);
   void deliver();
   void droneDone();
   void reachStitch(int k);
@@ -265,6 +264,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *claw_box_left = nullptr, *claw_box_right = nullptr;
   engine::Sprite *drone_start_box = nullptr, *pickup_zone = nullptr;
   common::LoopSound drone_sound;
+  common::RubStage loads_;  // each load lifted once, by either claw
   // seat
   engine::Sprite *seat_start_box = nullptr, *seat_popup = nullptr, *seat_closeup = nullptr;
   engine::Sprite *needle_panel = nullptr, *needle = nullptr, *needle_tip = nullptr;

@@ -70,30 +70,27 @@ void bike_repair_view::steerDrone(Vec2) {
   claw_box_left->setPosition(to + Vec2(-35, -110));
   claw_box_right->setPosition(to + Vec2(40, -110));
 
-  if (meets(claw_box_left, pickup_zone) || meets(claw_box_right, pickup_zone)) {
-    for (int i = 1; i <= 3; ++i) {
-      engine::Sprite* object = drone_objects[size_t(i - 1)];
-      const bool free = !load_lifted[size_t(i - 1)] && carry_state == DroneFree;
-      if (free && meets(claw_box_left, object)) return pickUp(i, true);
-      if (free && meets(claw_box_right, object)) return pickUp(i, false);
-    }
-  }
+  // An empty drone over the pick-up zone lifts the first load either claw meets.
+  const bool atPickUp = meets(claw_box_left, pickup_zone) || meets(claw_box_right, pickup_zone);
+  if (atPickUp && carry_state == DroneFree && loads_.takeEach([this](size_t k) { pickUp(k); }) > 0)
+    return;
   if ((meets(claw_box_left, drone_panel) || meets(claw_box_right, drone_panel)) &&
       carry_state == Carrying)
     deliver();
   if (delivered_count == 3) droneDone();
 }
 
-void bike_repair_view::pickUp(int object, bool leftClaw) {
+// The load rides under the claw that met it (the left one, when both did).
+void bike_repair_view::pickUp(size_t k) {
+  engine::Sprite* item = drone_objects[k];
+  const bool leftClaw = meets(claw_box_left, item);
   carry_state = Carrying;
   carrying = 1;
-  carried_index = object;
-  engine::Sprite* item = drone_objects[size_t(object - 1)];
+  carried_index = int(k) + 1;
   item->setVisible(false);
   item->setOpacity(kTaken);
-  load_lifted[size_t(object - 1)] = true;
-  item->setPosition(kPanelSlot[object - 1]);
-  (leftClaw ? carried_left : carried_right)[size_t(object - 1)]->setVisible(true);
+  item->setPosition(kPanelSlot[k]);
+  (leftClaw ? carried_left : carried_right)[k]->setVisible(true);
   runAction(sequence(call([this] { sd_method(FxLoadTaken); }), call([this] { pointing_hand_hint(HintDeliver); })));
   praiseAfterDelay(0.2f);
 }

@@ -136,7 +136,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(&Self::petrol_state, PetrolCapOn, Began, &Self::takePetrolCap),
     on(&Self::petrol_state, PetrolCapOff, Began, &Self::connectPipe),
     on(&Self::drone_task, TaskClosed, Began, &Self::startDrone),
-    on(&Self::knob_state, Free, Began, &Self::takeKnob),
+    toolPick(&Self::knob_, &Self::knob_state),
     on(&Self::knob_state, Done, Began, &Self::openSeat),
     toolPick(&Self::needle_, &Self::needle_state),
     // the first held tool works
@@ -155,6 +155,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(&Self::oil_state, OilHeld, Moved, &Self::carryOil),
     toolCarry(&Self::plug_, &Self::plug_state),
     on(&Self::plug_state, Held, Moved, &Self::carryPlug),
+    toolCarry(&Self::knob_, &Self::knob_state),
     on(&Self::knob_state, Held, Moved, &Self::steerDrone),
     toolCarry(&Self::needle_, &Self::needle_state),
     on(&Self::needle_state, Held, Moved, &Self::sew),
@@ -167,7 +168,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     toolRelease(&Self::brush_, &Self::brush_state),
     toolRelease(&Self::oil_, &Self::oil_state),
     toolRelease(&Self::plug_, &Self::plug_state),
-    on(&Self::knob_state, Held, Ended, &Self::releaseKnob),
+    toolRelease(&Self::knob_, &Self::knob_state),
     toolRelease(&Self::needle_, &Self::needle_state),
 };
 // clang-format on
@@ -422,6 +423,15 @@ void bike_repair_view::bindTools() {
   // The needle waits for the pop-up at its full scale; once sewing, a release keeps it held.
   needle_.pickIf([this] { return seat_open; });
   needle_.releaseIf([this] { return stitch_phase == BeforeFirstPoint; });
+  knob_.bind({.home = kKnobRest, .back = common::ToolReturn::Snap, .pickSound = "general_click.mp3",
+              .backSound = nullptr, .pickHidesHint = false},
+             joystick_knob);
+  knob_.keepsTo([this](Vec2 p) { return knobInReach(p) ? p : joystick_knob->getPosition(); });
+  knob_.onPick([this] {
+    joystick_knob->stopAllActions();
+    drone_sound.resume();
+    if (carrying != 1) pointing_hand_hint(HintKnob);
+  });
 }
 
 // The tray and the shampoo bottle come in; the bottle's arrival starts the drag hint.

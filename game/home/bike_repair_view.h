@@ -182,7 +182,6 @@ class bike_repair_view : public common::SchoolFrame {
   void takePetrolCap(engine::Vec2 p);
   void connectPipe(engine::Vec2 p);
   void startDrone(engine::Vec2 p);
-  void takeKnob(engine::Vec2 p);
   void openSeat(engine::Vec2 p);
 
   void keepTouchPoint(engine::Vec2 p);
@@ -195,8 +194,6 @@ class bike_repair_view : public common::SchoolFrame {
   void carryPlug(engine::Vec2 p);
   void steerDrone(engine::Vec2 p);
   void sew(engine::Vec2 p);
-
-  void releaseKnob(engine::Vec2 p);
 
   // The stages' ends and timelines.
   void pourAt(int ring);
@@ -216,6 +213,7 @@ class bike_repair_view : public common::SchoolFrame {
   void parkHint();
   void praiseAfterDelay(float seconds);
   bool pushDroneBack();
+  bool knobInReach(engine::Vec2 p) const;
   engine::ActionPtr takenMark(engine::Sprite* node, bool& flag);
   void spinRoundHint(int k);
   engine::ActionPtr trayMove(engine::Vec2 to, bool out, bool whoosh);
@@ -265,6 +263,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *drone_start_box = nullptr, *pickup_zone = nullptr;
   common::LoopSound drone_sound;
   common::RubStage loads_;  // each load lifted once, by either claw
+  common::HeldTool knob_;  // kept inside its reach, snapped home when let go
   // seat
   engine::Sprite *seat_start_box = nullptr, *seat_popup = nullptr, *seat_closeup = nullptr;
   engine::Sprite *needle_panel = nullptr, *needle = nullptr, *needle_tip = nullptr;

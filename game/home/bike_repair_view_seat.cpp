@@ -28,14 +28,10 @@ void bike_repair_view::screw_pos() {
 
 void bike_repair_view::start_obj() { carry_state = DroneFree; }
 
-void bike_repair_view::takeKnob(Vec2 p) {
-  if (!hits(joystick_knob, p)) return;
-  endThisTouch();
-  knob_state = Held;
-  joystick_knob->stopAllActions();
-  playOnce("general_click.mp3");
-  drone_sound.resume();
-  if (carrying != 1) pointing_hand_hint(HintKnob);
+// The knob follows a finger inside 0.46 base widths of the joystick's centre; one beyond is ignored.
+bool bike_repair_view::knobInReach(Vec2 p) const {
+  const float reach = 0.46f * joystick_base->getContentSize().width;
+  return std::hypot(p.x - kJoystickCentre.x, p.y - kJoystickCentre.y) < reach;
 }
 
 // A drone on or past an edge goes back 50 units. The edges themselves count as out of range, so a
@@ -58,9 +54,7 @@ bool bike_repair_view::pushDroneBack() {
 void bike_repair_view::steerDrone(Vec2) {
   endThisTouch();
   const Vec2 p = touch_point;
-  const float reach = 0.46f * joystick_base->getContentSize().width;
-  if (std::hypot(p.x - kJoystickCentre.x, p.y - kJoystickCentre.y) >= reach) return;
-  joystick_knob->setPosition(p);
+  if (!knobInReach(p)) return;
   knob_offset = {int(kJoystickCentre.x - p.x), int(kJoystickCentre.y - p.y)};
   if (pushDroneBack()) return;
   const Vec2 at = drone->getPosition();
@@ -124,11 +118,6 @@ void bike_repair_view::droneDone() {
                     {{drone_popup},
                      sequence(delay(1.0f), call([this] { sd_method(FxPopUpOpens); }), scaleTo(0.7f, 0.0f),
                               call([this] { pointing_hand_hint(HintSeat); }))}}});
-}
-
-void bike_repair_view::releaseKnob(Vec2) {
-  joystick_knob->setPosition(kKnobRest);
-  knob_state = Free;
 }
 
 // ---- seat stitching ----

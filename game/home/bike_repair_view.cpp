@@ -401,6 +401,9 @@ void bike_repair_view::bindTools() {
   sponge_.onPick([this] { sponge->stopAllActions(); });
   sponge_.onRelease([this] { common::pulseForever(sponge); });
   shower_.bind(bikeTool(Free, "shower_new_1.mp3"), shower_head, shower_panel);
+  shower_.carriesBeside(shower_water, {540, -255});
+  shower_.carriesBeside(spray_point_a, {200, 10});
+  shower_.carriesBeside(spray_point_b, {300, -50});
   shower_.onPick([this] { runAction(call([this] { animation(AnimShower); })); });
   shower_.onRelease([this] { shower_water->setPosition(kParked); });
   torch_.bind(bikeTool(Free, "fire_burning_new.mp3"), welding_torch, welding_panel);

@@ -112,10 +112,6 @@ void bike_repair_view::foamDone() {
 
 void bike_repair_view::rinse(Vec2) {
   endThisTouch();
-  const Vec2 head = shower_head->getPosition();
-  shower_water->setPosition(head + Vec2(540, -255));
-  spray_point_a->setPosition(head + Vec2(200, 10));
-  spray_point_b->setPosition(head + Vec2(300, -50));
   rinsing_.takeEach([this](size_t k) {
     bubbles[k]->stopAllActions();
     parkHint();

@@ -446,22 +446,9 @@ void bike_repair_view::startScene() {
 
 // ---- hints, effects, frame animations, praise ----
 
+// Shown at once, also for a sweep, whose motion would show it only at its first frame.
 void bike_repair_view::pointing_hand_hint(int hintCase) {
-  engine::Sprite* hand = hint_.node();
-  if (!hand) return;
-  for (const HintRow& row : kHints) {
-    if (row.step != hintCase) continue;
-    hand->setVisible(true);
-    hint_.show(row);
-    return;
-  }
-}
-
-void bike_repair_view::parkHint() {
-  if (engine::Sprite* hand = hint_.node()) {
-    hand->stopAllActions();
-    hand->setPosition(kParked);
-  }
+  if (hint_.showFor(hintCase, kHints)) hint_.reveal();
 }
 
 void bike_repair_view::sd_method(int effect) {

@@ -209,8 +209,6 @@ class bike_repair_view : public common::SchoolFrame {
   void reachStitch(int k);
   void seatDone();
 
-  // Stops the hint hand and parks it; the next case brings it back.
-  void parkHint();
   void praiseAfterDelay(float seconds);
   bool pushDroneBack();
   bool knobInReach(engine::Vec2 p) const;

@@ -11,7 +11,7 @@ void bike_repair_view::startDrone(Vec2 p) {
   if (!tank_shut || !hits(drone_start_box, p)) return;
   endThisTouch();
   drone_task = TaskOpen;
-  parkHint();
+  hint_.stopAt(kParked);
   playOnce(kPress);
   drone_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
   joystick_base->runAction(delayed(1.0f, slideIn({841, 128.5f})));
@@ -104,7 +104,7 @@ void bike_repair_view::deliver() {
 }
 
 void bike_repair_view::droneDone() {
-  parkHint();
+  hint_.stopAt(kParked);
   joystick_knob->setPosition(kKnobRest);
   endStage({.next = Done,
             .state = &knob_state,
@@ -126,7 +126,7 @@ void bike_repair_view::openSeat(Vec2 p) {
   if (seat_task != TaskClosed || !hits(seat_start_box, p)) return;
   endThisTouch();
   seat_task = TaskOpen;
-  parkHint();
+  hint_.stopAt(kParked);
   seat_popup->runAction(spawn(sequence(scaleTo(1.0f, kFullScale), call([this] { seat_open = true; })),
                               call([this] { sd_method(FxPopUpOpens); }), moveTo(1.0f, {512, 384})));
   needle_panel->runAction(spawn(slideOut({821.5f, 219}), call([this] { sd_method(FxWhoosh); })));

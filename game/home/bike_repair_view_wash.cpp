@@ -18,7 +18,7 @@ void bike_repair_view::pourAt(int ring) {
   engine::Sprite* target = pour_rings[size_t(ring - 1)];
   engine::Sprite* patch = foam_patches[size_t(pour.patch)];
   shampoo_state = Pouring;
-  parkHint();
+  hint_.stopAt(kParked);
   target->runAction(delayed(0.5f, hide()));
   target->setOpacity(kTaken);
   ++shampoo_count;
@@ -71,7 +71,7 @@ void bike_repair_view::Shmapoo_Out(float) {
 
 void bike_repair_view::foam(Vec2) {
   endThisTouch();
-  parkHint();
+  hint_.stopAt(kParked);
   foaming_.takeEach([this](size_t k) {
     playOnce(kDrop);
     bubbles[k]->runAction(scaleTo(0.3f, 1.0f));
@@ -114,7 +114,7 @@ void bike_repair_view::rinse(Vec2) {
   endThisTouch();
   rinsing_.takeEach([this](size_t k) {
     bubbles[k]->stopAllActions();
-    parkHint();
+    hint_.stopAt(kParked);
     bubbles[k]->setRotation(0.0f);
     bubbles[k]->setOpacity(kTaken);
     bubbles[k]->runAction(scaleTo(0.3f, 0.0f));
@@ -158,7 +158,7 @@ void bike_repair_view::rinseDone() {
 void bike_repair_view::weld(Vec2) {
   endThisTouch();
   torch_.loop().resume();
-  if (welding_.rub() > 0) parkHint();
+  if (welding_.rub() > 0) hint_.stopAt(kParked);
   if (welding_.latchFull()) weldDone();
 }
 

@@ -100,8 +100,6 @@ class Car_Repairing : public common::SchoolFrame {
   static constexpr int kTag = 2100;
   static constexpr int kShape1Dots = 37;
   static constexpr int kShape2Dots = 17;
-  // A traced shape waits for its nib on dot 0, then is traced; its done count is 1 once closed.
-  static constexpr int kTraceWaits = 0, kTracing = 1, kClosedOnce = 1;
   static constexpr int kFullCoat = 255;  // the white body once the spray has covered it
   static constexpr int kScrewOut = 254;  // how a wheel screw drilled out shows
   static const engine::Vec2 kShape1[kShape1Dots];
@@ -144,7 +142,7 @@ class Car_Repairing : public common::SchoolFrame {
   int screwsOut() const { return screws_out; }
   int wireEndState(int end) const { return wire_ends_[size_t(end)].state; }
   int traceCounter(int shape) const { return shape == 1 ? trace_counter_1 : trace_counter_2; }
-  int traceStarted(int shape) const { return shape == 1 ? trace_started_1 : trace_started_2; }
+  int traceStarted(int shape) const { return (shape == 1 ? tracing_1 : tracing_2).taken(0); }
   engine::DrawNode* traceLines(int shape) const { return shape == 1 ? trace_lines_1 : trace_lines_2; }
   engine::DrawNode* traceBand(int shape) const { return shape == 1 ? trace_band_1 : trace_band_2; }
   engine::ProgressTimer* whiteSprayBar() const { return bars_.bar(1); }
@@ -210,7 +208,7 @@ class Car_Repairing : public common::SchoolFrame {
   void traceShape2(engine::Vec2 p);
   void traceShape1(engine::Vec2 p);
   struct Trace;
-  void trace(const Trace& shape, engine::Vec2 finger);
+  void trace(const Trace& shape);
   void finishShape1();
   void finishShape2();
   // cutting, spraying, colour, fuel
@@ -229,10 +227,10 @@ class Car_Repairing : public common::SchoolFrame {
   void refuel();
 
   // ---- state, zero at creation ----
-  int trace_done_2 = 0, trace_started_2 = 0, trace_counter_2 = 0;
+  int trace_counter_2 = 0;
   common::LoopSound spray_sound_id;
   int screws_out = 0;
-  int trace_done_1 = 0, trace_started_1 = 0, trace_counter_1 = 0;
+  int trace_counter_1 = 0;
   // The wire ends, end k + 3 joined to end k; the three upper ends close once every pair is joined.
   common::DragGroup wire_ends_;
   std::array<common::LoopSound, 3> spark_sound_id;
@@ -292,4 +290,7 @@ class Car_Repairing : public common::SchoolFrame {
       cutter_, spray_, pipe_;
   common::RubStage spraying_;
   common::RubStage drilled_;  // each wheel screw, once the drill's tip reaches it (one a move)
+  // Each shape's dots met by its nib in their turn, one a move: dot 0 starts it, dot 0 again (the
+  // last thing) closes it.
+  common::RubStage tracing_1, tracing_2;
 };

@@ -1,10 +1,20 @@
 // The car's new look: two shapes traced and cut out, the white spray, the colour, and the fuel.
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "home/Car_RepairingParts.h"
 
 using namespace car;
+
+namespace {
+// A shape's dots in the order the nib meets them, dot 0 again last: the close.
+std::vector<engine::Node*> closedPath(std::span<Sprite* const> dots) {
+  std::vector<engine::Node*> path(dots.begin(), dots.end());
+  path.push_back(dots[0]);
+  return path;
+}
+}  // namespace
 
 void Car_Repairing::bindPaintTools() {
   common::ToolRow cutterRow = carTool(CutterWaits, {890.39f, 64.8f}, ToolReturn::FlyAndHide);
@@ -39,6 +49,11 @@ void Car_Repairing::bindPaintTools() {
   marker_.onPick([this] {
     (marker_.stage() == 0 ? shape_dots_1[0] : shape_dots_2[0])->setVisible(true);
   });
+  marker_.carriesBeside(trace_tip_1, kMarkerNib);
+  tracing_1.bind({.onePatch = true}, closedPath(shape_dots_1), nullptr, trace_tip_1, nullptr);
+  tracing_1.takesInTurn([this](size_t dot) { return int(dot) == trace_counter_1; });
+  tracing_2.bind({.onePatch = true}, closedPath(shape_dots_2), nullptr, trace_tip_2, nullptr);
+  tracing_2.takesInTurn([this](size_t dot) { return int(dot) == trace_counter_2; });
 
   pipe_.bind(carTool(PipeWaits, {71.21f, 70.8f}, ToolReturn::Fly), petrol_pipe);
   pipe_.arrivesAt({tank_lid}, [this](int) { refuel(); });
@@ -49,60 +64,53 @@ void Car_Repairing::bindPaintTools() {
 
 struct Car_Repairing::Trace {
   std::span<Sprite* const> dots;
+  common::RubStage& met;
   Sprite* tip;
   engine::DrawNode* lines;
   engine::DrawNode* band;
-  int& started;
-  int& counter;
-  int& done;
+  int& counter;  // the dot whose turn it is (the close: the count of dots)
   std::span<const DotPraise> praise;
   void (Car_Repairing::*cue)(float);
 };
 
-void Car_Repairing::traceShape2(Vec2 p) {
-  trace({shape_dots_2, trace_tip_2, trace_lines_2, trace_band_2, trace_started_2, trace_counter_2,
-         trace_done_2, kShape2Praise, &Car_Repairing::circle_texture_2},
-        p);
-  if (trace_counter_2 == kShape2Dots + 1 && trace_done_2 == kClosedOnce) finishShape2();
+void Car_Repairing::traceShape2(Vec2) {
+  trace({shape_dots_2, tracing_2, trace_tip_2, trace_lines_2, trace_band_2, trace_counter_2,
+         kShape2Praise, &Car_Repairing::circle_texture_2});
+  if (tracing_2.taken(kShape2Dots)) finishShape2();
 }
 
-void Car_Repairing::traceShape1(Vec2 p) {
-  trace({shape_dots_1, trace_tip_1, trace_lines_1, trace_band_1, trace_started_1, trace_counter_1,
-         trace_done_1, kShape1Praise, &Car_Repairing::circle_texture},
-        p);
-  if (trace_counter_1 == kShape1Dots + 1 && trace_done_1 == kClosedOnce) finishShape1();
+void Car_Repairing::traceShape1(Vec2) {
+  trace({shape_dots_1, tracing_1, trace_tip_1, trace_lines_1, trace_band_1, trace_counter_1,
+         kShape1Praise, &Car_Repairing::circle_texture});
+  if (tracing_1.taken(kShape1Dots)) finishShape1();
 }
 
-// The nib must reach the dots in order; the lines join the reached dots, the band runs from the
-// last one to the nib. Only the current target counts, one per move.
-void Car_Repairing::trace(const Trace& shape, Vec2 finger) {
-  const int n = int(shape.dots.size());
-  shape.tip->setPosition(finger + kMarkerNib);
-  if (shape.started == kTraceWaits && meets(shape.tip, shape.dots[0])) {
-    playOnce(kDropSound);
-    shape.started = kTracing;
-    shape.counter = 0;
-    (this->*shape.cue)(0.0f);
-    shape.counter = 1;
-  }
-  if (shape.started != kTracing || shape.counter < 1 || shape.counter > n) return;
-  const int last = shape.counter - 1;
-  const int target = shape.counter < n ? shape.counter : 0;
+// The nib must reach the dots in order, one a move (the move that starts on dot 0 may reach dot 1
+// too); the lines join the reached dots, the band runs from the last one to the nib.
+void Car_Repairing::trace(const Trace& shape) {
+  const size_t n = shape.dots.size();
+  if (!shape.met.taken(0))
+    shape.met.takeEach([&](size_t) {
+      playOnce(kDropSound);
+      (this->*shape.cue)(0.0f);
+      shape.counter = 1;
+    });
+  if (!shape.met.taken(0) || shape.met.taken(n)) return;
+  const size_t last = size_t(shape.counter - 1);
   shape.band->clear();
-  shape.band->drawSegment(shape.dots[size_t(last)]->getPosition(), shape.tip->getPosition(),
-                          kTraceRadius, kTraceColour);
-  if (!meets(shape.tip, shape.dots[size_t(target)])) return;
-  playOnce(kDropSound);
-  shape.counter += 1;
-  shape.lines->drawSegment(shape.dots[size_t(last)]->getPosition(),
-                           shape.dots[size_t(target)]->getPosition(), kTraceRadius, kTraceColour);
-  (this->*shape.cue)(0.0f);
-  for (const DotPraise& praise : shape.praise)
-    if (praise.dot == target) playOnce(praise.clip);
-  if (target == 0) {
-    shape.band->clear();
-    shape.done += 1;
-  }
+  shape.band->drawSegment(shape.dots[last]->getPosition(), shape.tip->getPosition(), kTraceRadius,
+                          kTraceColour);
+  shape.met.takeEach([&](size_t dot) {
+    const size_t target = dot % n;
+    playOnce(kDropSound);
+    shape.counter += 1;
+    shape.lines->drawSegment(shape.dots[last]->getPosition(), shape.dots[target]->getPosition(),
+                             kTraceRadius, kTraceColour);
+    (this->*shape.cue)(0.0f);
+    for (const DotPraise& praise : shape.praise)
+      if (praise.dot == int(target)) playOnce(praise.clip);
+    if (target == 0) shape.band->clear();
+  });
 }
 
 namespace {
@@ -141,6 +149,8 @@ void Car_Repairing::finishShape1() {
                 [this] {
                   setStepLater(0.5f, Marker2Waits);
                   showFor(sparkle_particle, 0.0f, 1.0f);
+                  marker_.dropBeside();
+                  marker_.carriesBeside(trace_tip_2, kMarkerNib);
                 },
             .sounds = {kParticleSound}});
 }

@@ -136,7 +136,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(&Self::petrol_state, PetrolCapOn, Began, &Self::takePetrolCap),
     on(&Self::petrol_state, PetrolCapOff, Began, &Self::connectPipe),
     on(&Self::drone_task, TaskClosed, Began, &Self::startDrone),
-    on(&Self::knob_state, Free, Began, &Self::takeKnob),
+    toolPick(&Self::knob_, &Self::knob_state),
     on(&Self::knob_state, Done, Began, &Self::openSeat),
     toolPick(&Self::needle_, &Self::needle_state),
     // the first held tool works
@@ -155,6 +155,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     on(&Self::oil_state, OilHeld, Moved, &Self::carryOil),
     toolCarry(&Self::plug_, &Self::plug_state),
     on(&Self::plug_state, Held, Moved, &Self::carryPlug),
+    toolCarry(&Self::knob_, &Self::knob_state),
     on(&Self::knob_state, Held, Moved, &Self::steerDrone),
     toolCarry(&Self::needle_, &Self::needle_state),
     on(&Self::needle_state, Held, Moved, &Self::sew),
@@ -167,7 +168,7 @@ const bike_repair_view::TouchRow bike_repair_view::kTouchRows[] = {
     toolRelease(&Self::brush_, &Self::brush_state),
     toolRelease(&Self::oil_, &Self::oil_state),
     toolRelease(&Self::plug_, &Self::plug_state),
-    on(&Self::knob_state, Held, Ended, &Self::releaseKnob),
+    toolRelease(&Self::knob_, &Self::knob_state),
     toolRelease(&Self::needle_, &Self::needle_state),
 };
 // clang-format on
@@ -336,6 +337,9 @@ void bike_repair_view::buildBar() {
   rinsing_.bind({.share = 2.0, .fullAt = 90.0f, .latchTo = 90.0f, .wakes = common::LoopWake::EachPatch},
                 bubbleNodes, stage_bar(), &shower_);
   rinsing_.meetBy({spray_point_a, spray_point_b});
+  // Each move of the torch's tip over the seam adds half a percent to the bar.
+  welding_.bind({.kind = common::RubKind::Count, .share = 0.5, .latchTo = 100.0f}, {weld_target_ring},
+                stage_bar(), torch_tip_hit, nullptr);
 }
 
 void bike_repair_view::buildDrone() {
@@ -359,6 +363,8 @@ void bike_repair_view::buildDrone() {
   }
   drone_start_box = addHitSprite(this, {0, 0}, 524.0f, 395.5f, 0, 0.0f, kHitBox);
   pickup_zone = addHitSprite(this, {507, 317.5f}, 1.0f, 1.0f, 25, 0.0f, kHitBox);
+  loads_.bind({.onePatch = true}, {drone_objects.begin(), drone_objects.end()}, nullptr, nullptr, nullptr);
+  loads_.meetBy({claw_box_left, claw_box_right});
 }
 
 void bike_repair_view::buildSeat() {
@@ -395,9 +401,14 @@ void bike_repair_view::bindTools() {
   sponge_.onPick([this] { sponge->stopAllActions(); });
   sponge_.onRelease([this] { common::pulseForever(sponge); });
   shower_.bind(bikeTool(Free, "shower_new_1.mp3"), shower_head, shower_panel);
+  shower_.carriesBeside(shower_water, {540, -255});
+  shower_.carriesBeside(spray_point_a, {200, 10});
+  shower_.carriesBeside(spray_point_b, {300, -50});
   shower_.onPick([this] { runAction(call([this] { animation(AnimShower); })); });
   shower_.onRelease([this] { shower_water->setPosition(kParked); });
   torch_.bind(bikeTool(Free, "fire_burning_new.mp3"), welding_torch, welding_panel);
+  torch_.carriesBeside(torch_tip_hit, {-130, 100});
+  torch_.carriesBeside(welding_particle, {-150, 130});
   torch_.onPick([this] { if (welding_particle) welding_particle->setPosition(kParked); });
   torch_.onRelease([this] { if (welding_particle) welding_particle->setPosition(kParked); });
   brush_.bind(bikeTool(Free, "brush_new.mp3"), brush_tool, brush_panel);
@@ -415,6 +426,15 @@ void bike_repair_view::bindTools() {
   // The needle waits for the pop-up at its full scale; once sewing, a release keeps it held.
   needle_.pickIf([this] { return seat_open; });
   needle_.releaseIf([this] { return stitch_phase == BeforeFirstPoint; });
+  knob_.bind({.home = kKnobRest, .back = common::ToolReturn::Snap, .pickSound = "general_click.mp3",
+              .backSound = nullptr, .pickHidesHint = false},
+             joystick_knob);
+  knob_.keepsTo([this](Vec2 p) { return knobInReach(p) ? p : joystick_knob->getPosition(); });
+  knob_.onPick([this] {
+    joystick_knob->stopAllActions();
+    drone_sound.resume();
+    if (carrying != 1) pointing_hand_hint(HintKnob);
+  });
 }
 
 // The tray and the shampoo bottle come in; the bottle's arrival starts the drag hint.
@@ -426,22 +446,9 @@ void bike_repair_view::startScene() {
 
 // ---- hints, effects, frame animations, praise ----
 
+// Shown at once, also for a sweep, whose motion would show it only at its first frame.
 void bike_repair_view::pointing_hand_hint(int hintCase) {
-  engine::Sprite* hand = hint_.node();
-  if (!hand) return;
-  for (const HintRow& row : kHints) {
-    if (row.step != hintCase) continue;
-    hand->setVisible(true);
-    hint_.show(row);
-    return;
-  }
-}
-
-void bike_repair_view::parkHint() {
-  if (engine::Sprite* hand = hint_.node()) {
-    hand->stopAllActions();
-    hand->setPosition(kParked);
-  }
+  if (hint_.showFor(hintCase, kHints)) hint_.reveal();
 }
 
 void bike_repair_view::sd_method(int effect) {

@@ -157,10 +157,9 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Vec2 touch_point{};
   int scan_index = 0;
   // What the marks on the nodes show, kept here: the oil and petrol bottles uncapped (once faded
-  // to their mark), the tank cover shut again (the drone may start), the loads lifted, the seat's
-  // pop-up at its full scale.
+  // to their mark), the tank cover shut again (the drone may start), the seat's pop-up at its full
+  // scale.
   bool oil_uncapped = false, petrol_uncapped = false, tank_shut = false, seat_open = false;
-  std::array<bool, 3> load_lifted{};
 
  private:
   static const TouchRow kTouchRows[];
@@ -183,7 +182,6 @@ class bike_repair_view : public common::SchoolFrame {
   void takePetrolCap(engine::Vec2 p);
   void connectPipe(engine::Vec2 p);
   void startDrone(engine::Vec2 p);
-  void takeKnob(engine::Vec2 p);
   void openSeat(engine::Vec2 p);
 
   void keepTouchPoint(engine::Vec2 p);
@@ -197,8 +195,6 @@ class bike_repair_view : public common::SchoolFrame {
   void steerDrone(engine::Vec2 p);
   void sew(engine::Vec2 p);
 
-  void releaseKnob(engine::Vec2 p);
-
   // The stages' ends and timelines.
   void pourAt(int ring);
   void foamDone();
@@ -207,16 +203,15 @@ class bike_repair_view : public common::SchoolFrame {
   void brushDone();
   void pourOil();
   void fitPlug();
-  void pickUp(int object, bool leftClaw);
+  void pickUp(size_t k);
   void deliver();
   void droneDone();
   void reachStitch(int k);
   void seatDone();
 
-  // Stops the hint hand and parks it; the next case brings it back.
-  void parkHint();
   void praiseAfterDelay(float seconds);
   bool pushDroneBack();
+  bool knobInReach(engine::Vec2 p) const;
   engine::ActionPtr takenMark(engine::Sprite* node, bool& flag);
   void spinRoundHint(int k);
   engine::ActionPtr trayMove(engine::Vec2 to, bool out, bool whoosh);
@@ -252,7 +247,7 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *oil_cap = nullptr, *oil_pour = nullptr;
   engine::Sprite *plug_panel = nullptr, *plug_outline = nullptr, *plug_tool = nullptr;
   common::LoopSound liquid_sound, oil_sound;
-  common::RubStage pouring_, brushing_, foaming_, rinsing_;  // pouring_: each ring once, the first met
+  common::RubStage pouring_, brushing_, foaming_, rinsing_, welding_;  // pouring_: each ring once, the first met
   // petrol
   engine::Sprite *popup_backdrop = nullptr, *petrol_hit = nullptr, *petrol_popup = nullptr;
   engine::Sprite *pipe_panel = nullptr, *filler_pipe = nullptr, *petrol_stream = nullptr;
@@ -265,6 +260,8 @@ class bike_repair_view : public common::SchoolFrame {
   engine::Sprite *claw_box_left = nullptr, *claw_box_right = nullptr;
   engine::Sprite *drone_start_box = nullptr, *pickup_zone = nullptr;
   common::LoopSound drone_sound;
+  common::RubStage loads_;  // each load lifted once, by either claw
+  common::HeldTool knob_;  // kept inside its reach, snapped home when let go
   // seat
   engine::Sprite *seat_start_box = nullptr, *seat_popup = nullptr, *seat_closeup = nullptr;
   engine::Sprite *needle_panel = nullptr, *needle = nullptr, *needle_tip = nullptr;

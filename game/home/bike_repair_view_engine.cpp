@@ -12,7 +12,7 @@ void bike_repair_view::openEngine(Vec2 p) {
   engine_open_state = TaskOpen;
   playOnce(kPress);
   engine_hit->setPosition(kParked);
-  parkHint();
+  hint_.stopAt(kParked);
   engine_popup->runAction(spawn(moveTo(1.0f, {512, 384}), scaleTo(1.0f, kFullScale),
                                 call([this] { sd_method(FxPopUpOpens); })));
   for (engine::Sprite* dirt : dirt_steps) dirt->runAction(delayed(1.0f, show()));
@@ -27,7 +27,7 @@ void bike_repair_view::openEngine(Vec2 p) {
 void bike_repair_view::brushEngine(Vec2) {
   endThisTouch();
   if (brushing_.rub() > 0) {
-    parkHint();
+    hint_.stopAt(kParked);
     if (dust_particle) dust_particle->setPosition(brush_tool->getPosition());
   }
   // A brush taken before the welding's bar has gone would otherwise end on its first rub.
@@ -61,7 +61,7 @@ void bike_repair_view::bringOil(Vec2 p) {
   endThisTouch();
   if (!hits(oil_panel, p)) return;
   oil_state = CapOn;
-  parkHint();
+  hint_.stopAt(kParked);
   oil_panel->setVisible(false);
   playOnce(kPress);
   oil_bottle->runAction(sequence(spawn(slideIn(kOilBottleIn), call([this] { sd_method(FxWhoosh); })),
@@ -73,7 +73,7 @@ void bike_repair_view::takeOilCap(Vec2 p) {
   endThisTouch();
   if (!hits(oil_bottle, p)) return;
   oil_state = CapOff;
-  parkHint();
+  hint_.stopAt(kParked);
   oil_bottle->runAction(delayed(1.5f, takenMark(oil_bottle, oil_uncapped)));
   playOnce(kPress);
   oil_cap->runAction(sequence(turnAndJump(0.5f, 1.0f, {738.5f, 151}),
@@ -83,7 +83,7 @@ void bike_repair_view::takeOilCap(Vec2 p) {
 void bike_repair_view::carryOil(Vec2) {
   endThisTouch();
   if (!hits(oil_bottle, kOilMouth)) return;
-  parkHint();
+  hint_.stopAt(kParked);
   oil_state = Poured;
   sd_method(FxOilStarts);
   animation(AnimOil);
@@ -115,7 +115,7 @@ void bike_repair_view::carryPlug(Vec2) {
 
 // The plug screws in; the engine close-up closes and the petrol tank's panel is ready.
 void bike_repair_view::fitPlug() {
-  parkHint();
+  hint_.stopAt(kParked);
   endStage({.next = Done,
             .state = &plug_state,
             .marks = {{{pipe_panel}, kTaken}},
@@ -152,7 +152,7 @@ void bike_repair_view::openPetrol(Vec2 p) {
   endThisTouch();
   if (!hits(petrol_hit, p)) return;
   petrol_state = PetrolCapOn;
-  parkHint();
+  hint_.stopAt(kParked);
   petrol_popup->runAction(spawn(scaleTo(0.5f, kFullScale), moveTo(0.5f, {512, 384})));
   popup_backdrop->runAction(spawn(scaleTo(0.5f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
   tank_top->runAction(delayed(0.5f, show()));
@@ -165,7 +165,7 @@ void bike_repair_view::takePetrolCap(Vec2 p) {
   endThisTouch();
   if (!hits(petrol_bottle, p)) return;
   petrol_state = PetrolCapOff;
-  parkHint();
+  hint_.stopAt(kParked);
   petrol_bottle->runAction(delayed(0.7f, takenMark(petrol_bottle, petrol_uncapped)));
   tank_cover->setTexture("Petrol_Tank_Cover_2.png");
   playOnce(kPress);
@@ -182,7 +182,7 @@ void bike_repair_view::connectPipe(Vec2 p) {
   const Vec2 inPopUp = petrol_popup->convertToNodeSpace(convertToWorldSpace(p));
   if (!hits(pipe_panel, inPopUp)) return;
   petrol_state = PipeConnected;
-  parkHint();
+  hint_.stopAt(kParked);
   pipe_panel->setOpacity(kResting);
   pipe_panel->setVisible(false);
   filler_pipe->runAction(sequence(spawn(scaleTo(2.0f, 1.0f), call([this] { sd_method(FxPopUpOpens); })),

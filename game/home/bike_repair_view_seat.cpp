@@ -11,7 +11,7 @@ void bike_repair_view::startDrone(Vec2 p) {
   if (!tank_shut || !hits(drone_start_box, p)) return;
   endThisTouch();
   drone_task = TaskOpen;
-  parkHint();
+  hint_.stopAt(kParked);
   playOnce(kPress);
   drone_popup->runAction(spawn(scaleTo(1.0f, kFullScale), call([this] { sd_method(FxPopUpOpens); })));
   joystick_base->runAction(delayed(1.0f, slideIn({841, 128.5f})));
@@ -28,14 +28,10 @@ void bike_repair_view::screw_pos() {
 
 void bike_repair_view::start_obj() { carry_state = DroneFree; }
 
-void bike_repair_view::takeKnob(Vec2 p) {
-  if (!hits(joystick_knob, p)) return;
-  endThisTouch();
-  knob_state = Held;
-  joystick_knob->stopAllActions();
-  playOnce("general_click.mp3");
-  drone_sound.resume();
-  if (carrying != 1) pointing_hand_hint(HintKnob);
+// The knob follows a finger inside 0.46 base widths of the joystick's centre; one beyond is ignored.
+bool bike_repair_view::knobInReach(Vec2 p) const {
+  const float reach = 0.46f * joystick_base->getContentSize().width;
+  return std::hypot(p.x - kJoystickCentre.x, p.y - kJoystickCentre.y) < reach;
 }
 
 // A drone on or past an edge goes back 50 units. The edges themselves count as out of range, so a
@@ -58,9 +54,7 @@ bool bike_repair_view::pushDroneBack() {
 void bike_repair_view::steerDrone(Vec2) {
   endThisTouch();
   const Vec2 p = touch_point;
-  const float reach = 0.46f * joystick_base->getContentSize().width;
-  if (std::hypot(p.x - kJoystickCentre.x, p.y - kJoystickCentre.y) >= reach) return;
-  joystick_knob->setPosition(p);
+  if (!knobInReach(p)) return;
   knob_offset = {int(kJoystickCentre.x - p.x), int(kJoystickCentre.y - p.y)};
   if (pushDroneBack()) return;
   const Vec2 at = drone->getPosition();
@@ -70,30 +64,27 @@ void bike_repair_view::steerDrone(Vec2) {
   claw_box_left->setPosition(to + Vec2(-35, -110));
   claw_box_right->setPosition(to + Vec2(40, -110));
 
-  if (meets(claw_box_left, pickup_zone) || meets(claw_box_right, pickup_zone)) {
-    for (int i = 1; i <= 3; ++i) {
-      engine::Sprite* object = drone_objects[size_t(i - 1)];
-      const bool free = !load_lifted[size_t(i - 1)] && carry_state == DroneFree;
-      if (free && meets(claw_box_left, object)) return pickUp(i, true);
-      if (free && meets(claw_box_right, object)) return pickUp(i, false);
-    }
-  }
+  // An empty drone over the pick-up zone lifts the first load either claw meets.
+  const bool atPickUp = meets(claw_box_left, pickup_zone) || meets(claw_box_right, pickup_zone);
+  if (atPickUp && carry_state == DroneFree && loads_.takeEach([this](size_t k) { pickUp(k); }) > 0)
+    return;
   if ((meets(claw_box_left, drone_panel) || meets(claw_box_right, drone_panel)) &&
       carry_state == Carrying)
     deliver();
   if (delivered_count == 3) droneDone();
 }
 
-void bike_repair_view::pickUp(int object, bool leftClaw) {
+// The load rides under the claw that met it (the left one, when both did).
+void bike_repair_view::pickUp(size_t k) {
+  engine::Sprite* item = drone_objects[k];
+  const bool leftClaw = meets(claw_box_left, item);
   carry_state = Carrying;
   carrying = 1;
-  carried_index = object;
-  engine::Sprite* item = drone_objects[size_t(object - 1)];
+  carried_index = int(k) + 1;
   item->setVisible(false);
   item->setOpacity(kTaken);
-  load_lifted[size_t(object - 1)] = true;
-  item->setPosition(kPanelSlot[object - 1]);
-  (leftClaw ? carried_left : carried_right)[size_t(object - 1)]->setVisible(true);
+  item->setPosition(kPanelSlot[k]);
+  (leftClaw ? carried_left : carried_right)[k]->setVisible(true);
   runAction(sequence(call([this] { sd_method(FxLoadTaken); }), call([this] { pointing_hand_hint(HintDeliver); })));
   praiseAfterDelay(0.2f);
 }
@@ -113,7 +104,7 @@ void bike_repair_view::deliver() {
 }
 
 void bike_repair_view::droneDone() {
-  parkHint();
+  hint_.stopAt(kParked);
   joystick_knob->setPosition(kKnobRest);
   endStage({.next = Done,
             .state = &knob_state,
@@ -129,18 +120,13 @@ void bike_repair_view::droneDone() {
                               call([this] { pointing_hand_hint(HintSeat); }))}}});
 }
 
-void bike_repair_view::releaseKnob(Vec2) {
-  joystick_knob->setPosition(kKnobRest);
-  knob_state = Free;
-}
-
 // ---- seat stitching ----
 
 void bike_repair_view::openSeat(Vec2 p) {
   if (seat_task != TaskClosed || !hits(seat_start_box, p)) return;
   endThisTouch();
   seat_task = TaskOpen;
-  parkHint();
+  hint_.stopAt(kParked);
   seat_popup->runAction(spawn(sequence(scaleTo(1.0f, kFullScale), call([this] { seat_open = true; })),
                               call([this] { sd_method(FxPopUpOpens); }), moveTo(1.0f, {512, 384})));
   needle_panel->runAction(spawn(slideOut({821.5f, 219}), call([this] { sd_method(FxWhoosh); })));

@@ -18,7 +18,7 @@ void bike_repair_view::pourAt(int ring) {
   engine::Sprite* target = pour_rings[size_t(ring - 1)];
   engine::Sprite* patch = foam_patches[size_t(pour.patch)];
   shampoo_state = Pouring;
-  parkHint();
+  hint_.stopAt(kParked);
   target->runAction(delayed(0.5f, hide()));
   target->setOpacity(kTaken);
   ++shampoo_count;
@@ -71,7 +71,7 @@ void bike_repair_view::Shmapoo_Out(float) {
 
 void bike_repair_view::foam(Vec2) {
   endThisTouch();
-  parkHint();
+  hint_.stopAt(kParked);
   foaming_.takeEach([this](size_t k) {
     playOnce(kDrop);
     bubbles[k]->runAction(scaleTo(0.3f, 1.0f));
@@ -112,13 +112,9 @@ void bike_repair_view::foamDone() {
 
 void bike_repair_view::rinse(Vec2) {
   endThisTouch();
-  const Vec2 head = shower_head->getPosition();
-  shower_water->setPosition(head + Vec2(540, -255));
-  spray_point_a->setPosition(head + Vec2(200, 10));
-  spray_point_b->setPosition(head + Vec2(300, -50));
   rinsing_.takeEach([this](size_t k) {
     bubbles[k]->stopAllActions();
-    parkHint();
+    hint_.stopAt(kParked);
     bubbles[k]->setRotation(0.0f);
     bubbles[k]->setOpacity(kTaken);
     bubbles[k]->runAction(scaleTo(0.3f, 0.0f));
@@ -158,17 +154,12 @@ void bike_repair_view::rinseDone() {
 
 // ---- welding ----
 
+// The torch sounds at every move, on the seam or not.
 void bike_repair_view::weld(Vec2) {
   endThisTouch();
-  const Vec2 torch = welding_torch->getPosition();
-  torch_tip_hit->setPosition(torch + Vec2(-130, 100));
-  if (welding_particle) welding_particle->setPosition(torch + Vec2(-150, 130));
   torch_.loop().resume();
-  if (meets(torch_tip_hit, weld_target_ring)) {
-    parkHint();
-    common::StageBars::add(stage_bar(), 0.5);
-  }
-  if (stage_bar()->getPercentage() == 100.0f) weldDone();
+  if (welding_.rub() > 0) hint_.stopAt(kParked);
+  if (welding_.latchFull()) weldDone();
 }
 
 // The loop stops after the effect has played its sound.

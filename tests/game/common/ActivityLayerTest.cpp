@@ -499,7 +499,7 @@ class TollivanScene : public common::TollivanFrame {
 };
 
 const TollivanScene::TouchRow TollivanScene::kRows[] = {
-    on(kAnyStep, Phase::Began, &TollivanScene::stopWhileLocked),
+    on(&TollivanScene::touchLock_, TouchesLocked, Phase::Began, &TollivanScene::stopWhileLocked),
     on(kAnyStep, Phase::Began, &TollivanScene::tap),
 };
 

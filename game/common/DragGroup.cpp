@@ -257,6 +257,7 @@ void DragGroup::followToPartner(engine::Vec2 point,
     Item& first = items_[a];
     Item& second = items_[b];
     if (first.state != Held && second.state != Held) continue;
+    if (a < besidePair_.size() && besidePair_[a]) besidePair_[a]->setPosition(point);
     if (second.state == Waiting)
       first.node->setPosition(point);
     else if (first.state == Waiting)
@@ -265,6 +266,11 @@ void DragGroup::followToPartner(engine::Vec2 point,
     first.state = second.state = Placed;
     onJoin(a);
   }
+}
+
+void DragGroup::carriesBesidePair(size_t first, engine::Node* node) {
+  if (besidePair_.size() <= first) besidePair_.resize(first + 1, nullptr);
+  besidePair_[first] = node;
 }
 
 int DragGroup::pickFirstAtOrPlaced(engine::Vec2 point) {

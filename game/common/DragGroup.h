@@ -159,11 +159,17 @@ class DragGroup {
   void releaseOnto(const engine::Node* target, const std::function<void(size_t)>& onPlace,
                    const std::function<void(size_t)>& onReturn);
 
+  // ---- a node at the finger beside a pair (a spark at a wire's held end) ----
+  // followToPartner puts it at the point while either item of the pair (named by its first item)
+  // is held, before the pair moves or joins. A null node is left out.
+  void carriesBesidePair(size_t first, engine::Node* node);
+
  private:
   void showGhost(const Item& item, bool shown);
   void carryFromWhereItStands(Item& item);
 
   std::vector<Item> items_;
+  std::vector<engine::Node*> besidePair_;  // by the pair's first item
 };
 
 }  // namespace common

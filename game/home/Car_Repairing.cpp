@@ -383,6 +383,7 @@ void Car_Repairing::buildParticles() {
 
 // The tools bound to their nodes, stage by stage.
 void Car_Repairing::bindTools() {
+  for (size_t pair = 0; pair < 3; ++pair) wire_ends_.carriesBesidePair(pair, wire_spark[pair]);
   bindWheelTools();
   bindPatchTools();
   // The cracked glass has no wrong place: any release throws it away.

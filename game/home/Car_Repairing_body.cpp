@@ -116,9 +116,6 @@ void Car_Repairing::pickWireEnd(Vec2 p) {
 }
 
 void Car_Repairing::dragWireEnds(Vec2 p) {
-  for (size_t pair = 0; pair < 3; ++pair)
-    if (wire_ends_[pair].state == DragGroup::Held || wire_ends_[pair + 3].state == DragGroup::Held)
-      wire_spark[pair]->setPosition(p);
   wire_ends_.followToPartner(p, [](size_t end) { return (end + 3) % 6; }, [this](size_t pair) {
     hideHint();
     wire_ends_[pair].node->stopAllActions();

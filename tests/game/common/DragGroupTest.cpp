@@ -151,6 +151,34 @@ TEST_F(LayerTest, APairMovesOnlyWhileItsPartnerWaitsAndJoinsAtItsFirstEnd) {
   EXPECT_TRUE(ends.allIn(common::DragGroup::Placed));
 }
 
+// A node beside a pair goes to the finger while either end is held, also while both are and
+// neither moves, and stays where the pair joined.
+TEST_F(LayerTest, ANodeBesideAPairFollowsWhileEitherEndIsHeld) {
+  common::DragGroup ends;
+  for (Vec2 at : {Vec2(100, 100), Vec2(300, 100)}) ends.add(box(at, 20), at);
+  auto* spark = box({0, 0}, 10);
+  ends.carriesBesidePair(0, spark);
+  auto partnerOf = [](size_t i) { return 1 - i; };
+  std::vector<size_t> joined;
+  auto join = [&](size_t i) { joined.push_back(i); };
+  ends.followToPartner({50, 50}, partnerOf, join);
+  EXPECT_EQ(spark->getPosition(), Vec2(0, 0));  // no end held
+  EXPECT_TRUE(ends.take(1));
+  ends.followToPartner({200, 250}, partnerOf, join);  // the second end held
+  EXPECT_EQ(spark->getPosition(), Vec2(200, 250));
+  EXPECT_TRUE(ends.take(0));
+  ends.followToPartner({150, 150}, partnerOf, join);  // both held: only the spark moves
+  EXPECT_EQ(spark->getPosition(), Vec2(150, 150));
+  EXPECT_EQ(ends[1].node->getPosition(), Vec2(200, 250));
+  ends.releaseHeld([](size_t) {});
+  EXPECT_TRUE(ends.take(0));
+  ends.followToPartner({195, 245}, partnerOf, join);
+  EXPECT_EQ(joined, (std::vector<size_t>{0}));
+  EXPECT_EQ(spark->getPosition(), Vec2(195, 245));
+  ends.followToPartner({400, 400}, partnerOf, join);  // joined: nothing held
+  EXPECT_EQ(spark->getPosition(), Vec2(195, 245));
+}
+
 // The scene's own tests: an item taken only while waiting, and placed when the scene's test of
 // where it stands holds (here: its box holds a point), each held item by itself.
 TEST_F(LayerTest, TakenAndPlacedByTheScenesOwnTests) {

@@ -377,7 +377,7 @@ void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
 
 void roomCleanning::parkHint(Vec2 place) {
   hint_.hide();
-  if (hintHand()) hintHand()->setPosition(place);
+  hint_.placeAt(place);
 }
 
 void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark,

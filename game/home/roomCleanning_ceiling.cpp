@@ -137,7 +137,7 @@ void roomCleanning::openCeiling(Vec2 p) {
   setMark(ceilingDust, ceilingDustMark, kTapped);
   zoomIn(ceilingLayer, ceilingPopUp, 0.7f);
   ceilingLayer->setPosition(0, 0);
-  hintHand()->setVisible(false);
+  hint_.conceal();
   colorRemover->stopAllActions();
   colorRemover->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, kTray))));
   barPanel_.empty();
@@ -289,7 +289,7 @@ void roomCleanning::ceilingDone() {
                   completeParticlePos(450.70f, 633.60f);
                   dripTimer->stopAllActions();
                   engine::AudioEngine::stop(dripSoundId);
-                  hintHand()->setPosition(624.68f, 370.80f);
+                  hint_.placeAt({624.68f, 370.80f});
                   handPointer(HintTapHere);
                 }});
 }

@@ -119,7 +119,7 @@ void roomCleanning::bindNewParts() {
     newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
     newHingeTools_[k].pickIf([this, k] { return newHingeState[k] == PartOpen; });
     newHingeTools_[k].onPick([this, k] {
-      hintHand()->setVisible(false);
+      hint_.conceal();
       pairRings[k]->setVisible(true);
       hingeGhosts[k]->setOpacity(150);
       if (k == 0) newHinges[0]->setFlippedY(true);
@@ -136,7 +136,7 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
   setMark(termiteDoor, termiteDoorMark, kOpened);
   zoomIn(doorLayer, doorPopUp, 0.7f);
   doorLayer->setPosition(0, 0);
-  hintHand()->setVisible(false);
+  hint_.conceal();
   termiteRemover->runAction(delayed(1.0f, call([this] { termiteRemover->setScale(1.0f); }),
                                     easeBackOut(moveTo(0.7f, kTray))));
   barIn(1.0f, false);
@@ -298,7 +298,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
 void roomCleanning::bindDrivers() {
   const common::ToolRow row{.waits = kReady, .home = kTrayHigh, .headOffset = {0, -73},
                             .pickSound = kButtonSound};
-  auto parkOverTray = [this] { hintHand()->setPosition(kHintTray); };
+  auto parkOverTray = [this] { hint_.placeAt(kHintTray); };
   auto parkAfterRelease = [this] { parkHint(kHintAfterRelease); };
   bindMarked(removeDriver_, removeDriver, removeDriverMark, row, parkOverTray, parkAfterRelease,
              screwTipHit);
@@ -329,7 +329,7 @@ void roomCleanning::tapCrackedDoor(Vec2 p) {
   crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
   requestToolsComes(0.7f);
   at(0.5f, [this] { sparkleStep(); });
-  hintHand()->setVisible(false);
+  hint_.conceal();
   newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
   at(1.8f, [this] { handPointer(HintTapHere); });
@@ -347,14 +347,14 @@ void roomCleanning::tapNewDoor(Vec2 p) {
     hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackInOut(moveTo(1.0f, kNewHingeTray))));
   }
-  hintHand()->setPosition(911.32f, 198.0f);
+  hint_.placeAt({911.32f, 198.0f});
   at(3.0f, [this] { handPointer(HintTapHere); });
 }
 
 // A new screw or hinge taken ends the touch.
 bool roomCleanning::pickNewScrew(Vec2 p) {
   for (common::HeldTool& screw : newScrewTools_) {
-    hintHand()->setVisible(false);
+    hint_.conceal();
     if (!screw.pick(screwDrag, p)) continue;
     endThisTouch();
     return true;
@@ -429,7 +429,7 @@ void roomCleanning::takeOutScrew(int s) {
   if (lowerOut == 2 && upperOut == 2) {
     drawerPhase = OldScrewsOut;
     oldScrews[0]->setOpacity(kGroupDone);
-    hintHand()->setPosition(373.18f, 561.60f);
+    hint_.placeAt({373.18f, 561.60f});
     at(5.0f, [this] {
       removeDriver->stopAllActions();
       removeDriver->runAction(moveTo(0.8f, {1200, removeDriver->getPosition().y}));
@@ -478,7 +478,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   for (auto* screw : newScrews)
     screw->runAction(delayed(1.0f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackOut(moveTo(0.7f, kNewScrewTray))));
-  at(1.8f, [this] { hintHand()->setVisible(true); });
+  hint_.showAfter(1.8f);
 }
 
 void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws,
@@ -505,7 +505,7 @@ void roomCleanning::driveInScrew(int s) {
 }
 
 void roomCleanning::drawerDone(bool lowerLast) {
-  hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
+  hint_.placeAt(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
   endStage({.next = NewScrewsIn,
             .state = &drawerPhase,
             .marks = {{{newScrews[0]}, kGroupDone}},

@@ -19,6 +19,7 @@ namespace {
 constexpr Vec2 kHintTray{894.20f, 189.60f};
 constexpr Vec2 kHintAfterRelease{646.80f, 460.62f};
 constexpr Vec2 kSprayReady{868.06f, 176.40f};
+constexpr Vec2 kNozzle{-50, 60};  // the spray's and the napkin's working tip, from the finger
 constexpr Vec2 kDoorPlace{374.08f, 339.60f};
 const Vec2 kOldHingeAt[2] = {{242.48f, 196.80f}, {245.18f, 487.20f}};
 constexpr float kBarFull = 98.0f;
@@ -147,13 +148,14 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
 }
 
 // The door's three tools: each pick parks the hint over the tray and starts a new loop (the one a
-// release only paused is stopped first) before the click; a release puts it back in the tray.
+// release only paused is stopped first) before the click; a release puts it back in the tray. The
+// working tip goes beside each (the remover's from where it stood), the spray's mist with it.
 void roomCleanning::bindDoorTools() {
-  auto row = [](Vec2 home) {
+  auto row = [](Vec2 home, bool trails = false) {
     return common::ToolRow{.waits = kReady, .home = home, .pickSound = kButtonSound,
-                           .pickOrder = common::PickOrder::ExtrasClickLoop};
+                           .pickOrder = common::PickOrder::ExtrasClickLoop, .besideTrails = trails};
   };
-  bindMarked(remover_, termiteRemover, removerMark, row(kTray),
+  bindMarked(remover_, termiteRemover, removerMark, row(kTray, true),
              [this] {
                parkHint(kHintTray);
                rubSound_.start("broom1.mp3", true);
@@ -186,6 +188,10 @@ void roomCleanning::bindDoorTools() {
                rubSound_.stop();
                handPointer(HintDoorTool);
              });
+  remover_.carriesBeside(tipHit, {-30, -30});
+  spray_.carriesBeside(tipHit, kNozzle);
+  spray_.carriesBeside(sprayFx, kNozzle);
+  napkin_.carriesBeside(tipHit, kNozzle);
 }
 
 // The rubs of the door, the ceiling and the floor: the working tip over a patch (the plaster over
@@ -236,8 +242,7 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
                 }});
 }
 
-void roomCleanning::rubTermiteDamage(Vec2 p) {
-  tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
+void roomCleanning::rubTermiteDamage(Vec2) {
   if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
@@ -253,10 +258,7 @@ void roomCleanning::passDoorTool(engine::Sprite* tool, int& mark, Vec2 home, eng
   at(1.5f, [this] { handPointer(HintDoorTool); });
 }
 
-void roomCleanning::sprayTermites(Vec2 p) {
-  const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
-  tipHit->setPosition(nozzle);
-  sprayFx->setPosition(nozzle);
+void roomCleanning::sprayTermites(Vec2) {
   rubSound_.resume();
   engine::Sprite* last = nullptr;
   sprayed_.takeEach([this, &last](size_t k) {
@@ -275,8 +277,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
   passDoorTool(killSpray, sprayMark, kTrayHigh, napkin);
 }
 
-void roomCleanning::wipeDoorDust(Vec2 p) {
-  tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
+void roomCleanning::wipeDoorDust(Vec2) {
   if (!rubMet(dustRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);

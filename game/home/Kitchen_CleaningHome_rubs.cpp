@@ -98,8 +98,8 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 
 // ---- the sponge and the towel ----
 
-// Each patch the sponge meets hides its ring and the hint; the dust under a foam patch fades
-// with it and goes when it is wiped.
+// Each patch the sponge meets hides its ring and the hint; the dust under a foam patch is left at
+// the foam's opacity at each rub, and goes when it is wiped.
 void Self::rubSponge(Vec2) {
   spongeRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
     const size_t k = rub.patch + 1;
@@ -110,7 +110,7 @@ void Self::rubSponge(Vec2) {
       finishPatch(Foam_Patch[k], foam_state[k], Foam_Ring[k], spongeTool_.loop());
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     } else if (foam_state[k] != PatchRubbed && Dust_Patch[k]) {
-      thin(Dust_Patch[k], 4);
+      markOpacity(Dust_Patch[k], Foam_Patch[k]->getOpacity());
     }
   });
   if (wiped == kFoamPatches) endSpongeStage();

@@ -254,10 +254,4 @@ void HintHand::revealOver(int z) {
   hand_->setLocalZOrder(z);
 }
 
-// ---- turned, its motion running on ----
-
-void HintHand::turnTo(float degrees) {
-  if (hand_) hand_->setRotation(degrees);
-}
-
 }  // namespace common

@@ -158,7 +158,7 @@ class HintHand {
   void revealOver(int z);
 
   // ---- turned, its motion running on (kept by the rows after it that name no turn) ----
-  void turnTo(float degrees);
+  void turnTo(float degrees) { if (hand_) hand_->setRotation(degrees); }
 
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;

@@ -11,7 +11,6 @@ namespace {
 const Vec2 kSprayBottleAt[9] = {{403.2f, 503.6f}, {590.4f, 560.4f}, {986.4f, 238.4f},
                                 {810.6f, 200.0f}, {284.2f, 143.6f}, {779.9f, 486.8f},
                                 {549.2f, 420.8f}, {790.8f, 384.8f}, {724.1f, 188.0f}};
-constexpr float kSprayPuff = 5.55555f;  // a puff's share of the bar: two a shot, nine shots
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void Self::Spray_Method(float) {
     cloud->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
     cloud->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
   }
-  sprayRub_.stepBar(kSprayPuff, 0.35f, 0.3f);
+  sprayRub_.stepBar(5.55555f, 0.35f, 0.3f);  // a puff's share: two a shot, nine shots
   if (sprayed == 9) {
     endSprayStage();
   } else if (spray_steps == 2 && sprayed < 10) {

@@ -127,6 +127,7 @@ void HintHand::show(const HintRow& row) {
   if (row.rotation) hand_->setRotation(*row.rotation);
   if (row.globalZ) hand_->setGlobalZOrder(*row.globalZ);
   if (row.flippedY) hand_->setFlippedY(*row.flippedY);
+  if (row.localZ) hand_->setLocalZOrder(*row.localZ);
   if (!row.keepsPlace) hand_->setPosition(row.from);
   if (row.passes) {
     if (row.scale) hand_->setScale(*row.scale);

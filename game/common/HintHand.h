@@ -95,6 +95,7 @@ struct HintRow {
   bool upright = false;       // FadedDrag: turned to 0 degrees as each pass starts
   HintFlourish flourish = HintFlourish::None;
   std::optional<bool> flippedY{};  // set before the motion, and kept after it
+  std::optional<int> localZ{};     // set before the motion, and kept after it
 };
 
 // The bob of a tap cue: placed at `at`, shown after showAfter, then forever `amount` above and
@@ -155,6 +156,9 @@ class HintHand {
   // ---- its motion running on: moved to `at`; shown where it stands at local z `z` ----
   void placeAt(engine::Vec2 at);
   void revealOver(int z);
+
+  // ---- turned, its motion running on (kept by the rows after it that name no turn) ----
+  void turnTo(float degrees) { if (hand_) hand_->setRotation(degrees); }
 
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;

@@ -33,6 +33,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   meetWhen_ = nullptr;
   shares_.clear();
   bar_ = bar;
+  barFill_ = bar ? bar->getPercentage() : 0.0f;
   tool_ = nullptr;
   head_ = head;
   loop_ = loop;
@@ -245,6 +246,11 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
     if (row_.onePatch) break;
   }
   return count;
+}
+
+void RubStage::stepBar(float by, float wait, float seconds) {
+  barFill_ += by;
+  if (bar_) bar_->runAction(sequence(delay(wait), progressTo(seconds, barFill_)));
 }
 
 void RubStage::meetAt(std::initializer_list<std::span<const engine::Vec2>> points) {

@@ -164,6 +164,12 @@ class RubStage {
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
+  // ---- the bar stepped on the scene's own timer, not by the takes (a spray's puffs after a shot) ----
+  // Its fill is kept here from the bar's percentage at the bind, never read back from the bar: a
+  // step adds `by` to it and runs the bar to it in `seconds`, after `wait`.
+  void stepBar(float by, float wait, float seconds);
+  float barFill() const { return barFill_; }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -211,6 +217,7 @@ class RubStage {
   std::function<void(size_t)> meeting_;
   std::function<bool(size_t)> meetWhen_;
   std::vector<double> shares_;
+  float barFill_ = 0.0f;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -371,7 +371,8 @@ void Self::bindTools() {
   // The bucket puts out each fire once, met through its ring; the nozzle sprays each patch once.
   fireRub_.bind({.onePatch = true}, {Fire.begin() + 1, Fire.end()}, nullptr, &bucketTool_);
   fireRub_.meetThrough({Fire_Ring.begin() + 1, Fire_Ring.end()});
-  sprayRub_.bind({.onePatch = true}, {Foam_Patch.begin() + 1, Foam_Patch.end()}, nullptr, &sprayTool_);
+  sprayRub_.bind({.onePatch = true}, {Foam_Patch.begin() + 1, Foam_Patch.end()}, Progress_Bar,
+                 &sprayTool_);
 }
 
 void Self::Touch_Method(float) { Touch_Busy = kTouchFree; }

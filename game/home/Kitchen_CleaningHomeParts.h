@@ -57,9 +57,6 @@ inline void spinAndPulse(engine::Node* ring) {
   common::pulseForever(ring);
 }
 
-// Lowers a patch's opacity by a rub step.
-inline void thin(engine::Node* node, int step) { markOpacity(node, node->getOpacity() - step); }
-
 // ---- what the close-ups share ----
 
 inline constexpr const char* kZoomIn = "Quorvin_zoom_in_sfx.mp3";

@@ -43,10 +43,7 @@ void Self::Spray_Method(float) {
     cloud->setStartColor({0.0f, 1.0f, 0.0f, 1.0f});
     cloud->setEndColor({0.0f, 1.0f, 0.0f, 1.0f});
   }
-  if (Progress_Bar) {
-    const float to = Progress_Bar->getPercentage() + 5.55555f;
-    Progress_Bar->runAction(delayed(0.35f, progressTo(0.3f, to)));
-  }
+  sprayRub_.stepBar(5.55555f, 0.35f, 0.3f);  // a puff's share: two a shot, nine shots
   if (sprayed == 9) {
     endSprayStage();
   } else if (spray_steps == 2 && sprayed < 10) {
@@ -100,8 +97,8 @@ common::NodeMove Self::panelOutAndBack(float after) const {
 
 // ---- the sponge and the towel ----
 
-// Each patch the sponge meets hides its ring and the hint; the dust under a foam patch fades
-// with it and goes when it is wiped.
+// Each patch the sponge meets hides its ring and the hint; the dust under a foam patch is left at
+// the foam's opacity at each rub, and goes when it is wiped.
 void Self::rubSponge(Vec2) {
   spongeRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
     const size_t k = rub.patch + 1;
@@ -112,7 +109,7 @@ void Self::rubSponge(Vec2) {
       finishPatch(Foam_Patch[k], foam_state[k], Foam_Ring[k], spongeTool_.loop());
       if (Dust_Patch[k]) Dust_Patch[k]->setOpacity(0);
     } else if (foam_state[k] != PatchRubbed && Dust_Patch[k]) {
-      thin(Dust_Patch[k], 4);
+      markOpacity(Dust_Patch[k], Foam_Patch[k]->getOpacity());
     }
   });
   if (wiped == kFoamPatches) endSpongeStage();

@@ -522,7 +522,7 @@ void Roomcleaningview::handpointer(int n) {
   auto row = std::find_if(std::begin(kHints), std::end(kHints),
                           [n](const HintRow& r) { return r.step == n; });
   if (row == std::end(kHints) || !hand.node()) return;
-  hand.node()->setVisible(true);
+  hand.reveal();
   hand.show(*row);
   const auto string = std::find(std::begin(kStringHints), std::end(kStringHints), n);
   if (string != std::end(kStringHints))
@@ -541,7 +541,6 @@ void Roomcleaningview::cueYellowWire() {
 }
 
 void Roomcleaningview::hintTheKey() {
-  hint_.node()->setVisible(true);
   hint_.show(tap(KeyHint, keys[0]->getPosition() + Vec2(0.0f, 100.0f)));
 }
 

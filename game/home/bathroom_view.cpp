@@ -266,7 +266,6 @@ void bathroom_view::buildHintAndSplash() {
   constexpr Vec2 kHandAt{529, 481};
   hint_.build(this, {.image = "Tuvrey_Indicator.png", .at = kHandAt, .rotation = -70.0f, .z = 50,
                      .visible = true});
-  hint_hand = hint_.node();
   hint_.show(common::bobRow(kHandAt, 0.0f));
   water_flash = common::spawnParticle(this, "tuvrey_waterFlash.plist", {732, 372}, 1.0f, 10);
   if (water_flash) {
@@ -279,7 +278,7 @@ void bathroom_view::buildHintAndSplash() {
 
 void bathroom_view::handOff(bool turned) {
   hint_.hide();
-  if (turned && hint_hand) hint_hand->setRotation(-70.0f);
+  if (turned) hint_.turnTo(-70.0f);
 }
 
 void bathroom_view::hintRoute(Vec2 from, Vec2 to, float delay) {
@@ -430,7 +429,7 @@ void bathroom_view::stopTheWater() {
             .own =
                 [this] {
                   hint_.hide();
-                  hint_hand->setRotation(0.0f);
+                  hint_.turnTo(0.0f);
                   hintRoute({986, 159}, {756, 184}, 1.5f);
                   engine::AudioEngine::stop(water_sound_id);
                   barPanel_.slideIn(0.5f);

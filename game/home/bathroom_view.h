@@ -172,7 +172,7 @@ class bathroom_view : public common::TollivanFrame {
   bool puddles_rubbed = false;           // the mop has rubbed a puddle
   std::array<bool, 3> drop_rubbed{};     // the sponge has rubbed each drop
   engine::ProgressTimer* progressBar() const { return barPanel_.bar(); }
-  engine::Sprite* hintHand() const { return hint_hand; }
+  engine::Sprite* hintHand() const { return hint_.node(); }
 
   // ---- nodes the tests read ----
   engine::Sprite* tub_top = nullptr;
@@ -381,8 +381,6 @@ class bathroom_view : public common::TollivanFrame {
   static const TouchRow kTouchRows[];
 
   // ---- members, as the scene names them ----
-  engine::Sprite* hint_hand = nullptr;
-  engine::Sprite* second_hint_hand = nullptr;
   common::HintHand second_hint_;
   engine::ParticleSystem* sparkle_1 = nullptr;
   engine::ParticleSystem* sparkle_2 = nullptr;

@@ -102,7 +102,6 @@ void bathroom_view::buildBathMaking() {
   bubble_bowl->setRotation(65.0f);
   second_hint_.build(this, {.image = "Tuvrey_Indicator.png", .at = {2000, 2000}, .rotation = 0.0f,
                             .z = 0, .visible = false});
-  second_hint_hand = second_hint_.node();
   shower = add("shower_us.png", kShowerOut);
   shower->setAnchorPoint({0.5f, 0.8f});
   shower_tip = add(kHitBox, kShowerRest, 0, false);
@@ -220,8 +219,8 @@ void bathroom_view::openTubCloseUp() {
 void bathroom_view::showPlugCue() {
   common::HintRow plugCue = common::bobRow({217, 514}, 1.1f);
   plugCue.rotation = -70.0f;
+  plugCue.localZ = bath_tub->getLocalZOrder() + 10;
   second_hint_.show(plugCue);
-  second_hint_hand->setLocalZOrder(bath_tub->getLocalZOrder() + 10);
   hint_.hide();
 }
 

@@ -119,8 +119,8 @@ const roomCleanning::TouchRow roomCleanning::kTouchRows[] = {
     toolCarry(&Self::jug_, &Self::jugMark),
     on(&Self::seedState, BoxHeld, Moved, &Self::carrySeedBox),
     toolCarry(&Self::dryFlower_, &Self::dryFlowerMark),
-    on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),  // its tip from where it stood
     toolCarry(&Self::remover_, &Self::removerMark),
+    on(&Self::removerMark, kHeld, Moved, &Self::rubTermiteDamage),
     toolCarry(&Self::spray_, &Self::sprayMark),
     on(&Self::sprayMark, kHeld, Moved, &Self::sprayTermites),
     toolCarry(&Self::napkin_, &Self::napkinMark),
@@ -203,7 +203,6 @@ bool roomCleanning::init() {
   buildCeilingPopUps();
   buildFlowerPopUp();
   buildHitSprites();
-  bindDoorTools();
   bindDrivers();
   bindCeilingTools();
   bindBroom();
@@ -214,6 +213,7 @@ bool roomCleanning::init() {
                      .z = 20, .flippedY = true, .visible = true});
   handPointer(HintTapHere);
   buildEffectsAndWatch();
+  bindDoorTools();  // after the effects: the spray carries its mist
   topBar_.buildHomeAndMore(this, frame_.topBar);
   placeIconAdCorner();
   startDripLoop();
@@ -377,7 +377,7 @@ void roomCleanning::zoomIn(engine::Node* popUp, int& state, float seconds) {
 
 void roomCleanning::parkHint(Vec2 place) {
   hint_.hide();
-  if (hintHand()) hintHand()->setPosition(place);
+  hint_.placeAt(place);
 }
 
 void roomCleanning::bindMarked(common::HeldTool& tool, engine::Sprite* node, int& mark,

@@ -302,7 +302,6 @@ class roomCleanning : public common::SchoolFrame {
   void barOut();
   void requestToolsComes(float delay);
   void at(float seconds, std::function<void()> fn);
-  float layerY() const { return getPosition().y; }
   void putBackSeedBoxes();
 
   common::StageBarPanel barPanel_;

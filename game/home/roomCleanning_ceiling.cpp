@@ -81,10 +81,11 @@ void roomCleanning::buildCeilingPopUps() {
 
 // The ceiling's tools: the colour remover and the mixing tool start a new loop after their click,
 // the trowel (in each round) sets the plate's drop first; the pour tools carry to the plate and
-// pour there. A release puts each back at once; a rubbing tool's loop pauses.
+// pour there. A release puts each back at once; a rubbing tool's loop pauses. The working tip goes
+// beside the rubbing ones (the mixer's from where it stood, each hold until it meets the mix).
 void roomCleanning::bindCeilingTools() {
-  auto row = [](int waits, Vec2 home, const char* click) {
-    return common::ToolRow{.waits = waits, .home = home, .pickSound = click};
+  auto row = [](int waits, Vec2 home, const char* click, bool trails = false) {
+    return common::ToolRow{.waits = waits, .home = home, .pickSound = click, .besideTrails = trails};
   };
   auto rubbing = [this](const char* loop, std::function<void()> first = {}) {
     return [this, loop, first] {
@@ -108,10 +109,12 @@ void roomCleanning::bindCeilingTools() {
                {}, back(HintCeilingTool, false));
     pours[k]->arrivesAt({dropHit}, [this, k](int) { pourDone(k); });
   }
-  bindMarked(mixer_, mixingTool, mixingToolMark, row(kReady, kPlasterPlateAt, kButtonSound),
-             rubbing("broom1.mp3"), [this, pause = back(HintCeilingTool, true)] {
+  bindMarked(mixer_, mixingTool, mixingToolMark, row(kReady, kPlasterPlateAt, kButtonSound, true),
+             rubbing("broom1.mp3", [this] { mixer_.carriesBeside(tipHit, {-30, -30}); }),
+             [this, pause = back(HintCeilingTool, true)] {
                pause();
                mixStarted = 0;
+               mixer_.dropBeside();
              });
   mixer_.keepsTo([this](Vec2 at) {  // once the stir has started, an edge passed snaps back in
     if (!mixStarted) return at;
@@ -127,6 +130,9 @@ void roomCleanning::bindCeilingTools() {
   bindMarked(loadedTrowel_, plasterTool, plasterToolMark,
              row(kLoaded, {928.45f, 229.20f}, "button.mp3"), rubbing("broom1.mp3", drop),
              back(HintPlaster, true));
+  colorRemover_.carriesBeside(tipHit, {0, 60});
+  trowel_.carriesBeside(tipHit, {-50, 0});
+  loadedTrowel_.carriesBeside(tipHit, {-50, 60});
 }
 
 // ---- opening ----
@@ -137,7 +143,7 @@ void roomCleanning::openCeiling(Vec2 p) {
   setMark(ceilingDust, ceilingDustMark, kTapped);
   zoomIn(ceilingLayer, ceilingPopUp, 0.7f);
   ceilingLayer->setPosition(0, 0);
-  hintHand()->setVisible(false);
+  hint_.conceal();
   colorRemover->stopAllActions();
   colorRemover->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, kTray))));
   barPanel_.empty();
@@ -148,8 +154,7 @@ void roomCleanning::openCeiling(Vec2 p) {
 
 // ---- stage 1: the colour remover ----
 
-void roomCleanning::rubPaint(Vec2 p) {
-  tipHit->setPosition(p.x, p.y - layerY() + 60);
+void roomCleanning::rubPaint(Vec2) {
   rubMet(paintRub_);
   if (stageBar()->getPercentage() < kBarFull) return;
   paintPatch1->setOpacity(0);
@@ -202,11 +207,9 @@ void roomCleanning::pourDone(int k) {
 // ---- stage 3: the stirring ----
 
 void roomCleanning::stirMix(Vec2 p) {
-  if (mixStarted == 0) {
-    tipHit->setPosition(mixingTool->getPosition() - Vec2{30, 30});
-    mixer_.follow(p);
-  }
+  if (mixStarted == 0) mixer_.follow(p);
   if (!meets(tipHit, mixOverlay)) return;
+  mixer_.dropBeside();  // the tip stays where it met the mix
   mixStarted = 1;
   mixer_.follow(p);  // kept to the mix from now on
   mixRub_.rub();
@@ -228,8 +231,7 @@ void roomCleanning::stirMix(Vec2 p) {
 
 // ---- stage 4: loading the trowel, then plastering ----
 
-void roomCleanning::loadTrowel(Vec2 p) {
-  tipHit->setPosition(p.x - 50, p.y);
+void roomCleanning::loadTrowel(Vec2) {
   if (!meets(tipHit, dropHit)) return;
   setMark(plasterTool, plasterToolMark, kUsed);
   hint_.hide();
@@ -245,8 +247,7 @@ void roomCleanning::loadTrowel(Vec2 p) {
   at(2.1f, [this] { handPointer(HintPlaster); });
 }
 
-void roomCleanning::spreadPlaster(Vec2 p) {
-  tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
+void roomCleanning::spreadPlaster(Vec2) {
   // The trowel works on the mended picture's place; the cracked one over it fades to let it show.
   if (!rubMet(plasterRub_)) return;
   if (stageBar()->getPercentage() <= 96.0f) return;
@@ -289,7 +290,7 @@ void roomCleanning::ceilingDone() {
                   completeParticlePos(450.70f, 633.60f);
                   dripTimer->stopAllActions();
                   engine::AudioEngine::stop(dripSoundId);
-                  hintHand()->setPosition(624.68f, 370.80f);
+                  hint_.placeAt({624.68f, 370.80f});
                   handPointer(HintTapHere);
                 }});
 }

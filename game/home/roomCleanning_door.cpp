@@ -19,6 +19,7 @@ namespace {
 constexpr Vec2 kHintTray{894.20f, 189.60f};
 constexpr Vec2 kHintAfterRelease{646.80f, 460.62f};
 constexpr Vec2 kSprayReady{868.06f, 176.40f};
+constexpr Vec2 kNozzle{-50, 60};  // the spray's and the napkin's working tip, from the finger
 constexpr Vec2 kDoorPlace{374.08f, 339.60f};
 const Vec2 kOldHingeAt[2] = {{242.48f, 196.80f}, {245.18f, 487.20f}};
 constexpr float kBarFull = 98.0f;
@@ -119,7 +120,7 @@ void roomCleanning::bindNewParts() {
     newHingeTools_[k].bind(partRow(kNewHingeTray, 80), newHinges[k]);
     newHingeTools_[k].pickIf([this, k] { return newHingeState[k] == PartOpen; });
     newHingeTools_[k].onPick([this, k] {
-      hintHand()->setVisible(false);
+      hint_.conceal();
       pairRings[k]->setVisible(true);
       hingeGhosts[k]->setOpacity(150);
       if (k == 0) newHinges[0]->setFlippedY(true);
@@ -136,7 +137,7 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
   setMark(termiteDoor, termiteDoorMark, kOpened);
   zoomIn(doorLayer, doorPopUp, 0.7f);
   doorLayer->setPosition(0, 0);
-  hintHand()->setVisible(false);
+  hint_.conceal();
   termiteRemover->runAction(delayed(1.0f, call([this] { termiteRemover->setScale(1.0f); }),
                                     easeBackOut(moveTo(0.7f, kTray))));
   barIn(1.0f, false);
@@ -147,13 +148,14 @@ void roomCleanning::openTermiteDoor(Vec2 p) {
 }
 
 // The door's three tools: each pick parks the hint over the tray and starts a new loop (the one a
-// release only paused is stopped first) before the click; a release puts it back in the tray.
+// release only paused is stopped first) before the click; a release puts it back in the tray. The
+// working tip goes beside each (the remover's from where it stood), the spray's mist with it.
 void roomCleanning::bindDoorTools() {
-  auto row = [](Vec2 home) {
+  auto row = [](Vec2 home, bool trails = false) {
     return common::ToolRow{.waits = kReady, .home = home, .pickSound = kButtonSound,
-                           .pickOrder = common::PickOrder::ExtrasClickLoop};
+                           .pickOrder = common::PickOrder::ExtrasClickLoop, .besideTrails = trails};
   };
-  bindMarked(remover_, termiteRemover, removerMark, row(kTray),
+  bindMarked(remover_, termiteRemover, removerMark, row(kTray, true),
              [this] {
                parkHint(kHintTray);
                rubSound_.start("broom1.mp3", true);
@@ -186,6 +188,10 @@ void roomCleanning::bindDoorTools() {
                rubSound_.stop();
                handPointer(HintDoorTool);
              });
+  remover_.carriesBeside(tipHit, {-30, -30});
+  spray_.carriesBeside(tipHit, kNozzle);
+  spray_.carriesBeside(sprayFx, kNozzle);
+  napkin_.carriesBeside(tipHit, kNozzle);
 }
 
 // The rubs of the door, the ceiling and the floor: the working tip over a patch (the plaster over
@@ -236,8 +242,7 @@ void roomCleanning::rubStageDone(engine::Sprite* tool, int& mark, Vec2 home) {
                 }});
 }
 
-void roomCleanning::rubTermiteDamage(Vec2 p) {
-  tipHit->setPosition(termiteRemover->getPosition() - Vec2{30, 30});
+void roomCleanning::rubTermiteDamage(Vec2) {
   if (!rubMet(termiteRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   termiteDamage->setOpacity(0);
@@ -253,10 +258,7 @@ void roomCleanning::passDoorTool(engine::Sprite* tool, int& mark, Vec2 home, eng
   at(1.5f, [this] { handPointer(HintDoorTool); });
 }
 
-void roomCleanning::sprayTermites(Vec2 p) {
-  const Vec2 nozzle{p.x - 50, p.y - layerY() + 60};
-  tipHit->setPosition(nozzle);
-  sprayFx->setPosition(nozzle);
+void roomCleanning::sprayTermites(Vec2) {
   rubSound_.resume();
   engine::Sprite* last = nullptr;
   sprayed_.takeEach([this, &last](size_t k) {
@@ -275,8 +277,7 @@ void roomCleanning::sprayTermites(Vec2 p) {
   passDoorTool(killSpray, sprayMark, kTrayHigh, napkin);
 }
 
-void roomCleanning::wipeDoorDust(Vec2 p) {
-  tipHit->setPosition(p.x - 50, p.y - layerY() + 60);
+void roomCleanning::wipeDoorDust(Vec2) {
   if (!rubMet(dustRub_)) return;
   if (stageBar()->getPercentage() < kBarFull) return;
   doorDust->setOpacity(0);
@@ -298,7 +299,7 @@ void roomCleanning::wipeDoorDust(Vec2 p) {
 void roomCleanning::bindDrivers() {
   const common::ToolRow row{.waits = kReady, .home = kTrayHigh, .headOffset = {0, -73},
                             .pickSound = kButtonSound};
-  auto parkOverTray = [this] { hintHand()->setPosition(kHintTray); };
+  auto parkOverTray = [this] { hint_.placeAt(kHintTray); };
   auto parkAfterRelease = [this] { parkHint(kHintAfterRelease); };
   bindMarked(removeDriver_, removeDriver, removeDriverMark, row, parkOverTray, parkAfterRelease,
              screwTipHit);
@@ -329,7 +330,7 @@ void roomCleanning::tapCrackedDoor(Vec2 p) {
   crackDoor->runAction(easeBackInOut(moveTo(0.8f, {-1200, crackDoor->getPosition().y})));
   requestToolsComes(0.7f);
   at(0.5f, [this] { sparkleStep(); });
-  hintHand()->setVisible(false);
+  hint_.conceal();
   newDoor->runAction(delayed(1.2f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackInOut(moveTo(1.0f, {298.37f, 339.60f}))));
   at(1.8f, [this] { handPointer(HintTapHere); });
@@ -347,14 +348,14 @@ void roomCleanning::tapNewDoor(Vec2 p) {
     hinge->runAction(delayed(1.8f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackInOut(moveTo(1.0f, kNewHingeTray))));
   }
-  hintHand()->setPosition(911.32f, 198.0f);
+  hint_.placeAt({911.32f, 198.0f});
   at(3.0f, [this] { handPointer(HintTapHere); });
 }
 
 // A new screw or hinge taken ends the touch.
 bool roomCleanning::pickNewScrew(Vec2 p) {
   for (common::HeldTool& screw : newScrewTools_) {
-    hintHand()->setVisible(false);
+    hint_.conceal();
     if (!screw.pick(screwDrag, p)) continue;
     endThisTouch();
     return true;
@@ -429,7 +430,7 @@ void roomCleanning::takeOutScrew(int s) {
   if (lowerOut == 2 && upperOut == 2) {
     drawerPhase = OldScrewsOut;
     oldScrews[0]->setOpacity(kGroupDone);
-    hintHand()->setPosition(373.18f, 561.60f);
+    hint_.placeAt({373.18f, 561.60f});
     at(5.0f, [this] {
       removeDriver->stopAllActions();
       removeDriver->runAction(moveTo(0.8f, {1200, removeDriver->getPosition().y}));
@@ -478,7 +479,7 @@ void roomCleanning::carryNewHinge(Vec2 p) {
   for (auto* screw : newScrews)
     screw->runAction(delayed(1.0f, call([] { playOnce("whoosh.mp3"); }),
                              easeBackOut(moveTo(0.7f, kNewScrewTray))));
-  at(1.8f, [this] { hintHand()->setVisible(true); });
+  hint_.showAfter(1.8f);
 }
 
 void roomCleanning::openFirstOfPairs(const std::array<engine::Sprite*, 4>& screws,
@@ -505,7 +506,7 @@ void roomCleanning::driveInScrew(int s) {
 }
 
 void roomCleanning::drawerDone(bool lowerLast) {
-  hintHand()->setPosition(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
+  hint_.placeAt(lowerLast ? Vec2{449.80f, 686.40f} : Vec2{446.20f, 687.60f});
   endStage({.next = NewScrewsIn,
             .state = &drawerPhase,
             .marks = {{{newScrews[0]}, kGroupDone}},

@@ -72,7 +72,7 @@ void roomCleanning::openFlowerPot(Vec2 p) {
   binLayer->runAction(delayed(1.0f, easeBackOut(moveTo(0.7f, {0, 0}))));
   requestToolsComes(1.2f);
   at(1.8f, [this] {
-    hintHand()->setVisible(false);
+    hint_.conceal();
     handPointer(HintDryFlower);
     setMark(dryFlower, dryFlowerMark, kDue);
   });

@@ -263,10 +263,10 @@ void roomCleanning::bindBroom() {
                rubSound_.pause();
                handPointer(HintBroom);
              });
+  broom_.carriesBeside(tipHit, {0, -80});
 }
 
-void roomCleanning::sweepFloor(Vec2 p) {
-  tipHit->setPosition(p.x, p.y - layerY() - 80);
+void roomCleanning::sweepFloor(Vec2) {
   if (!rubMet(floorRub_)) return;
   if (stageBar()->getPercentage() >= 98.0f) broomDone();
 }

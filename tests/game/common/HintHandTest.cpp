@@ -448,4 +448,26 @@ TEST_F(LayerTest, AFlipStaysAndAPlacedOrRaisedHandKeepsItsMotion) {
   EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
 }
 
+// The Home bathroom's hand: turned as it is put away, for the bob shown next; its second hand
+// raised over the tub by its row.
+TEST_F(LayerTest, ATurnAndARowsDepthStayForTheRowsAfterThem) {
+  common::HintHand hand;
+  hand.turnTo(10.0f);  // no hand yet: nothing to turn
+  hand.build(layer);
+  hand.show(common::bobRow({100, 100}, 0.0f));
+  d.seconds(0.25f);
+  hand.turnTo(-70.0f);
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), -70.0f);
+  d.seconds(0.25f);
+  EXPECT_NE(hand.node()->getPosition(), Vec2(100, 100));  // the bob runs on
+  common::HintRow raised = common::bobRow({200, 200}, 1.0f);
+  raised.localZ = 12;
+  hand.show(raised);
+  EXPECT_EQ(hand.node()->getLocalZOrder(), 12);
+  EXPECT_FALSE(hand.node()->isVisible());  // still shown only after its delay
+  hand.show(common::bobRow({300, 300}, 0.0f));
+  EXPECT_EQ(hand.node()->getLocalZOrder(), 12);
+  EXPECT_FLOAT_EQ(hand.node()->getRotation(), -70.0f);
+}
+
 }  // namespace

@@ -774,4 +774,33 @@ TEST_F(LayerTest, TakeEachHandsOnEveryPatchItMeetsBeforeTheTake) {
                                               "met 0", "met 2"}));
 }
 
+// The kitchen spray's bar: stepped after each shot on the scene's timer, from the fill the stage
+// keeps, whatever else the bar shows meanwhile.
+TEST_F(LayerTest, ASteppedBarRunsToTheFillTheStageKeeps) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  bars.bar(1)->setPercentage(20.0f);
+  auto* nozzle = box({100, 100}, 20);
+  common::HeldTool tool;
+  tool.bind({}, nozzle);
+  common::RubStage spray;
+  spray.bind({.onePatch = true}, {box({100, 100}, 20)}, bars.bar(1), &tool);
+  EXPECT_EQ(spray.takeEach([](size_t) {}), 1);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 20.0f);  // a take adds nothing of its own
+  spray.stepBar(5.5f, 0.35f, 0.3f);
+  d.seconds(0.3f);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 20.0f);  // waiting
+  d.seconds(0.4f);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 25.5f);
+  bars.bar(1)->setPercentage(90.0f);  // not read back
+  spray.stepBar(5.5f, 0.0f, 0.3f);
+  d.seconds(0.4f);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 31.0f);
+  EXPECT_FLOAT_EQ(spray.barFill(), 31.0f);
+  common::RubStage noBar;
+  noBar.bind({}, {}, nullptr, &tool);
+  noBar.stepBar(5.5f, 0.0f, 0.3f);  // counted, nothing run
+  EXPECT_FLOAT_EQ(noBar.barFill(), 5.5f);
+}
+
 }  // namespace

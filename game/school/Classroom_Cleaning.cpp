@@ -421,6 +421,7 @@ void Classroom_Cleaning::bindBoardTools() {
                    .loopStartsPaused = false, .headOffset = kSprayOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   std::vector<engine::Node*> leadingDrops;
@@ -432,6 +433,7 @@ void Classroom_Cleaning::bindBoardTools() {
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
+  spongeTool_.carriesBeside(spongeBubbles_, {});
   boardScrub_.bind(kBoardScrub, {areas_.begin(), areas_.end()}, bars_.bar(SpongeBar), &spongeTool_);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
@@ -601,10 +603,7 @@ void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
             .hintAfter = 2.4f});
 }
 
-void Classroom_Cleaning::sprayBoard(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  spraying_.rub();
-}
+void Classroom_Cleaning::sprayBoard(Vec2) { spraying_.rub(); }
 
 // The area's leading drop has risen: its other drops rise with it, and once past 250 they fill.
 void Classroom_Cleaning::soakArea(size_t area) {
@@ -637,8 +636,7 @@ void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
 }
 
 // Each area the sponge fades takes one off its drops; an area gone takes its drops and pointer.
-void Classroom_Cleaning::scrubBoard(Vec2 p) {
-  if (spongeBubbles_) spongeBubbles_->setPosition(p);
+void Classroom_Cleaning::scrubBoard(Vec2) {
   boardScrub_.rubEach([this](const common::RubStage::PatchRub& rub) {
     for (size_t k = 0; k < kDrops; ++k) {
       if (size_t(kDropRows[k].area) != rub.patch) continue;

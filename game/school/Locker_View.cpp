@@ -407,6 +407,7 @@ void Locker_View::bindTools() {
                    .headOffset = kSprayHitOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   spray_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kSprayMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kSprayMistAt); });
   sprayRub_.bind(kSprayRub, {dustOverlay_}, bars_.bar(kSprayRub.bar), &sprayTool_);
@@ -414,6 +415,7 @@ void Locker_View::bindTools() {
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound,
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_, nullptr, spongeHit_);
+  spongeTool_.carriesBeside(spongeBubbles_, kBubblesOffset);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kBubblesAt));
   });
@@ -778,10 +780,7 @@ void Locker_View::endMemoryGame() {
 // =============================================================================================
 // Washing the locker
 
-void Locker_View::sprayLocker(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kSprayMistOffset);
-  sprayRub_.rub();
-}
+void Locker_View::sprayLocker(Vec2) { sprayRub_.rub(); }
 
 void Locker_View::finishSprayWhenBarFull(Vec2) {
   if (!sprayRub_.latchFull()) return;
@@ -798,10 +797,7 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 3.0f});
 }
 
-void Locker_View::scrubLocker(Vec2 p) {
-  if (spongeBubbles_) spongeBubbles_->setPosition(p + kBubblesOffset);
-  spongeRub_.rub();
-}
+void Locker_View::scrubLocker(Vec2) { spongeRub_.rub(); }
 
 void Locker_View::finishSpongeWhenBarFull(Vec2) {
   if (!spongeRub_.latchFull()) return;

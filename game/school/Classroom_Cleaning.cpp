@@ -178,34 +178,34 @@ const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     toolPick(&C::newPaperTool_),
     toolPick(&C::pinTool_),
 
-    on(kAnyStep, Moved, &C::carryTrash),
-    on(kAnyStep, Moved, &C::closeTrashWhenAllIn),
+    on(TrashWaits, Moved, &C::carryTrash),
+    on(TrashWaits, Moved, &C::closeTrashWhenAllIn),
     toolCarry(&C::vacuumTool_),
     on(VacuumHeld, Moved, &C::vacuumFloor),
-    on(kAnyStep, Moved, &C::sparkleCleanVacuumPatches),
-    on(kAnyStep, Moved, &C::finishVacuumWhenBarFull),
+    on(VacuumHeld, Moved, &C::sparkleCleanVacuumPatches),
+    on(VacuumHeld, Moved, &C::finishVacuumWhenBarFull),
     toolCarry(&C::machineTool_),
     on(MachineHeld, Moved, &C::scrubFloor),
-    on(kAnyStep, Moved, &C::sparkleCleanFloorPatches),
-    on(kAnyStep, Moved, &C::finishFloorWhenBarFull),
+    on(MachineHeld, Moved, &C::sparkleCleanFloorPatches),
+    on(MachineHeld, Moved, &C::finishFloorWhenBarFull),
     toolCarry(&C::dusterTool_),
     on(DusterHeld, Moved, &C::wipeChalk),
-    on(kAnyStep, Moved, &C::finishDusterWhenBarFull),
+    on(DusterHeld, Moved, &C::finishDusterWhenBarFull),
     toolCarry(&C::sprayTool_),
     on(SprayHeld, Moved, &C::sprayBoard),
-    on(kAnyStep, Moved, &C::finishSprayWhenBarFull),
+    on(SprayHeld, Moved, &C::finishSprayWhenBarFull),
     toolCarry(&C::spongeTool_),
     on(SpongeHeld, Moved, &C::scrubBoard),
-    on(kAnyStep, Moved, &C::finishSpongeWhenBarFull),
+    on(SpongeHeld, Moved, &C::finishSpongeWhenBarFull),
     toolCarry(&C::screwTool_),
     toolCarry(&C::hammerTool_),
     toolCarry(&C::batteryTool_),
-    on(kAnyStep, Moved, &C::carryPapers),
-    on(kAnyStep, Moved, &C::closePapersWhenAllIn),
+    on(PapersWait, Moved, &C::carryPapers),
+    on(PapersWait, Moved, &C::closePapersWhenAllIn),
     toolCarry(&C::newPaperTool_),
     toolCarry(&C::pinTool_),
 
-    on(kAnyStep, Ended, &C::returnTrash),
+    on(TrashWaits, Ended, &C::returnTrash),
     toolRelease(&C::vacuumTool_),
     toolRelease(&C::machineTool_),
     toolRelease(&C::dusterTool_),
@@ -214,7 +214,7 @@ const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     toolRelease(&C::screwTool_),
     toolRelease(&C::hammerTool_),
     toolRelease(&C::batteryTool_),
-    on(kAnyStep, Ended, &C::returnPapers),
+    on(PapersWait, Ended, &C::returnPapers),
     toolRelease(&C::newPaperTool_),
     toolRelease(&C::pinTool_),
 };
@@ -518,7 +518,7 @@ void Classroom_Cleaning::returnTrash(Vec2) {
 
 void Classroom_Cleaning::vacuumFloor(Vec2) { vacuuming_.rub(); }
 
-// Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
+// A patch rubbed clean sparkles at its own point and leaves.
 void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
   vacuuming_.sparkleWiped(*this, kSparkle, 0.4f, vacuumPointers_, kVacuumSparkleAt);
 }

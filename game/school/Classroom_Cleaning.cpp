@@ -429,12 +429,18 @@ void Classroom_Cleaning::bindBoardTools() {
   spraying_.bind(kSprayRub, std::move(leadingDrops), bars_.bar(SprayBar), &sprayTool_);
   spraying_.meetThrough({areas_.begin(), areas_.end()});
   spraying_.onGiveWay([this](size_t area) { soakArea(area); });
+  // Each area's drops show its leading drop as the spray soaks it, and the area as the sponge
+  // fades it.
+  std::vector<std::vector<engine::Node*>> areaDrops(kBoardAreas);
+  for (size_t k = 0; k < kDrops; ++k) areaDrops[size_t(kDropRows[k].area)].push_back(drops_[k]);
+  spraying_.shownOn(areaDrops);
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
   spongeTool_.carriesBeside(spongeBubbles_, {});
   boardScrub_.bind(kBoardScrub, {areas_.begin(), areas_.end()}, bars_.bar(SpongeBar), &spongeTool_);
+  boardScrub_.shownOn(std::move(areaDrops));
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
   });
@@ -605,16 +611,12 @@ void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
 
 void Classroom_Cleaning::sprayBoard(Vec2) { spraying_.rub(); }
 
-// The area's leading drop has risen: its other drops rise with it, and once past 250 they fill.
+// The area's leading drop soaked to the ceiling: its drops fill, and its pointer goes.
 void Classroom_Cleaning::soakArea(size_t area) {
-  const size_t leading = size_t(kLeadingDrop[area]);
-  const bool filled = drops_[leading]->getOpacity() > kSprayFull;
-  for (size_t k = 0; k < kDrops; ++k) {
-    if (size_t(kDropRows[k].area) != area) continue;
-    if (filled) drops_[k]->setOpacity(kDropFilled);
-    else if (k != leading) drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));
-  }
-  if (filled) sprayPointers_[area]->setVisible(false);
+  if (spraying_.givesWay(area)) return;
+  for (size_t k = 0; k < kDrops; ++k)
+    if (size_t(kDropRows[k].area) == area) drops_[k]->setOpacity(kDropFilled);
+  sprayPointers_[area]->setVisible(false);
 }
 
 void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
@@ -635,13 +637,9 @@ void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 2.5f});
 }
 
-// Each area the sponge fades takes one off its drops; an area gone takes its drops and pointer.
+// An area the sponge wipes takes its pointer (its drops show its opacity).
 void Classroom_Cleaning::scrubBoard(Vec2) {
   boardScrub_.rubEach([this](const common::RubStage::PatchRub& rub) {
-    for (size_t k = 0; k < kDrops; ++k) {
-      if (size_t(kDropRows[k].area) != rub.patch) continue;
-      drops_[k]->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, drops_[k]->getOpacity() - 1)));
-    }
     if (rub.wiped) spongePointers_[rub.patch]->setVisible(false);
   });
 }

@@ -221,8 +221,7 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     toolPick(&Canteen_View::spongeTool_),
     on(TapWaits, Began, &Canteen_View::openTap),
     on(TapCloseWaits, Began, &Canteen_View::closeTap),
-    on({Rack5Waits, Rack4Waits, Rack3Waits, Rack2Waits, Rack1Waits}, Began,
-       &Canteen_View::pickWashedPlate),
+    onRun(Rack5Waits, Rack1Waits, kRackStride, Began, &Canteen_View::pickWashedPlate),
     on(WashbasinCloseWaits, Began, &Canteen_View::closeWashbasin),
 
     on(DishesWait, Moved, &Canteen_View::dragDirtyDishes),
@@ -239,13 +238,10 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(PotPiecesWait, Moved, &Canteen_View::finishPotWhenMended),
     toolCarry(&Canteen_View::bottleTool_),
     toolCarry(&Canteen_View::spongeTool_),
-    on({washStep(PlateSpongeHeld, 0), washStep(PlateSpongeHeld, 1), washStep(PlateSpongeHeld, 2),
-        washStep(PlateSpongeHeld, 3), washStep(PlateSpongeHeld, 4)}, Moved, &Canteen_View::rubPlate),
-    on({washStep(PlateSpongeHeld, 0), washStep(PlateSpongeHeld, 1), washStep(PlateSpongeHeld, 2),
-        washStep(PlateSpongeHeld, 3), washStep(PlateSpongeHeld, 4)}, Moved,
-       &Canteen_View::finishPlateWhenBarFull),
-    on({Rack5Held, Rack4Held, Rack3Held, Rack2Held, Rack1Held}, Moved,
-       &Canteen_View::dragWashedPlate),
+    onRun(PlateSpongeHeld, kLastSpongeHeld, kWashStride, Moved, &Canteen_View::rubPlate),
+    onRun(PlateSpongeHeld, kLastSpongeHeld, kWashStride, Moved,
+          &Canteen_View::finishPlateWhenBarFull),
+    onRun(Rack5Held, Rack1Held, kRackStride, Moved, &Canteen_View::dragWashedPlate),
 
     toolRelease(&Canteen_View::detergentTool_),
     toolRelease(&Canteen_View::mopThumbTool_),
@@ -255,8 +251,7 @@ const Canteen_View::TouchRow Canteen_View::kTouchRows[] = {
     on(PotPiecesWait, Ended, &Canteen_View::returnPotPieces),
     toolRelease(&Canteen_View::bottleTool_),
     toolRelease(&Canteen_View::spongeTool_),
-    on({Rack5Held, Rack4Held, Rack3Held, Rack2Held, Rack1Held}, Ended,
-       &Canteen_View::returnWashedPlate),
+    onRun(Rack5Held, Rack1Held, kRackStride, Ended, &Canteen_View::returnWashedPlate),
 };
 // clang-format on
 

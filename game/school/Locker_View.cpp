@@ -196,8 +196,7 @@ const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     on(SpongeHeld, Moved, &Locker_View::finishSpongeWhenBarFull),
     on(ToysWait, Moved, &Locker_View::dragToys),  // a placed toy ends this move
     // a toy risen to the lowest row fades in again at every move from then on
-    on({ToysWait, ToysPlaced, FreshenerWaits, FreshenerHeld, FreshenerSprayed, FlowerWaits, Stickers,
-        Finished}, Moved, &Locker_View::fadeInRisenToys),
+    onRun(ToysWait, Finished, 1, Moved, &Locker_View::fadeInRisenToys),
     on(ToysWait, Moved, &Locker_View::closeToysWhenAllPlaced),
     toolCarry(&Locker_View::freshenerTool_),
     on(Stickers, Moved, &Locker_View::dragStickers),

@@ -438,12 +438,9 @@ void Classroom_Cleaning::bindBoardTools() {
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
-  spongeTool_.carriesBeside(spongeBubbles_, {});
+  spongeTool_.carriesAlong(spongeBubbles_);  // and home with it
   boardScrub_.bind(kBoardScrub, {areas_.begin(), areas_.end()}, bars_.bar(SpongeBar), &spongeTool_);
   boardScrub_.shownOn(std::move(areaDrops));
-  spongeTool_.onRelease([this] {
-    if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
-  });
 }
 
 void Classroom_Cleaning::bindRepairTools() {

@@ -84,11 +84,13 @@ class ActivityLayer : public engine::Layer {
     ToolPhase toolPhase = ToolPhase::None;
     StateSlot state = &ActivityLayer::step_;
     AlsoAt also{};
+    int runLast = INT_MIN;  // a run of steps (onRun): every runStride-th after `step` to runLast
+    int runStride = 1;
     constexpr bool answersAt(int value) const {
       if (step == kAnyStep || step == value) return true;
       for (int k = 0; k < also.count; ++k)
         if (also.values[k] == value) return true;
-      return false;
+      return value > step && value <= runLast && (value - step) % runStride == 0;
     }
   };
   template <class Scene>
@@ -118,6 +120,17 @@ class ActivityLayer : public engine::Layer {
   static constexpr TouchRow on(std::initializer_list<int> steps, Phase phase,
                                void (Scene::*run)(engine::Vec2)) {
     return on<Scene>(&ActivityLayer::step_, steps, phase, run);
+  }
+  // A row over a run of steps: `first` and every `stride`-th one after it through `last`
+  // (`onRun(Rack5Waits, Rack1Waits, 2, Began, ...)`; stride 1: every step between).
+  template <class Scene>
+  static constexpr TouchRow onRun(int first, int last, int stride, Phase phase,
+                                  void (Scene::*run)(engine::Vec2)) {
+    if (stride < 1 || last < first) throw std::invalid_argument("a run of steps goes up");
+    TouchRow row = on(first, phase, run);
+    row.runLast = last;
+    row.runStride = stride;
+    return row;
   }
   // The held tool's three rows; the tool knows its own steps, read from the layer's step or from
   // the state the scene names for it (its pick and release move that state on).

@@ -32,6 +32,8 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   inTurn_ = nullptr;
   meetWhen_ = nullptr;
   shares_.clear();
+  shownOn_.clear();
+  gauge_ = 0;
   bar_ = bar;
   barFill_ = bar ? bar->getPercentage() : 0.0f;
   tool_ = nullptr;
@@ -104,6 +106,7 @@ int RubStage::rub() {
       continue;
     }
     giveWay(patch);
+    showOn(i);
     StageBars::add(bar_, row_.share);
     if (gaveWay_) gaveWay_(i);
     ++rubbed;
@@ -189,6 +192,7 @@ int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
                  open ? row_.wipedAt >= 0 && patch->getOpacity() <= row_.wipedAt : !wiped_[i]};
     if (rub.wiped) patch->setOpacity(static_cast<uint8_t>(leftAtWipe()));
     if (rub.wiped) wiped_[i] = row_.everyContact;  // an everyContact patch is wiped once
+    showOn(i);
     splash(rub.sounded);
     rubbed(rub);
     if (row_.onePatch) break;
@@ -256,6 +260,24 @@ void RubStage::stepBar(float by, float wait, float seconds) {
 void RubStage::meetAt(std::initializer_list<std::span<const engine::Vec2>> points) {
   points_.clear();
   for (std::span<const engine::Vec2> each : points) points_.emplace_back(each.begin(), each.end());
+}
+
+bool RubStage::raiseGauge() {
+  for (size_t i = 0; rubber() && gauge_ < row_.gaugeTo && i < patches_.size(); ++i)
+    if (meets(rubber(), contactOf(i))) return ++gauge_ > 0;
+  return false;
+}
+
+bool RubStage::latchGauge() {
+  if (gauge_ < row_.fullAt) return false;
+  gauge_ = int(row_.latchTo);
+  return true;
+}
+
+void RubStage::showOn(size_t patch) const {
+  if (patch >= shownOn_.size()) return;
+  for (engine::Node* node : shownOn_[patch])
+    if (node) node->setOpacity(patches_[patch]->getOpacity());
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

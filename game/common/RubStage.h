@@ -73,6 +73,7 @@ struct RubRow {
   // ---- Rise: the scale gained per rub, and the scale at which it takes no more ----
   float riseStep = 0.1f;
   float riseTo = 1.0f;
+  int gaugeTo = 0;  // raiseGauge: the top of a gauge kept in place of a bar node
 };
 
 class RubStage {
@@ -169,6 +170,16 @@ class RubStage {
   // step adds `by` to it and runs the bar to it in `seconds`, after `wait`.
   void stepBar(float by, float wait, float seconds);
   float barFill() const { return barFill_; }
+  // ---- a gauge kept here in place of a bar node (a fuel gauge's needle written from gauge()):
+  // raised by one a step while the tool meets a patch, up to gaugeTo; latched as a bar is ----
+  bool raiseGauge();
+  bool latchGauge();  // whether it has reached fullAt; if so it is set back to latchTo
+  int gauge() const { return gauge_; }
+
+  // ---- patch i's opacity shown on nodes[i] as rub() or rubEach() leaves it (a soaked area's
+  // drops); whether a patch still gives way ----
+  void shownOn(std::vector<std::vector<engine::Node*>> nodes) { shownOn_ = std::move(nodes); }
+  bool givesWay(size_t patch) const { return rubs(patches_[patch]); }
 
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
@@ -218,6 +229,9 @@ class RubStage {
   std::function<bool(size_t)> meetWhen_;
   std::vector<double> shares_;
   float barFill_ = 0.0f;
+  int gauge_ = 0;
+  std::vector<std::vector<engine::Node*>> shownOn_;
+  void showOn(size_t patch) const;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -396,7 +396,7 @@ void Bus_View::buildFuelCloseUp() {
   fuelPipe_ = addSprite(this, "fuel-_pipe_yousek.png", {1921.24f, 110.4f}, 10, {0.25f, 0.75f});
   gaugeBack_ = addSprite(this, "fuel_gauge_meter_backk.png", {-445.13f, 404.4f}, 10);
   gaugeNeedle_ = addSprite(this, "fuel_gauge_meter_katok.png", {-440.62f, 367.2f}, 10, {0.5f, -0.3f});
-  gaugeNeedle_->setRotation(-45.0f);
+  showFuel();
   gaugeFront_ = addSprite(this, "fuel_gauge_meter_upk.png", {-445.13f, 404.4f}, 10);
 }
 
@@ -514,6 +514,10 @@ void Bus_View::bindTools() {
                   .headOffset = kFuelNozzleOffset, .pickOrder = kLoopFirst},
                  fuelPipe_, nullptr, hit_[1]);
   fuelTool_.onRelease([this] { unschedule(ENGINE_SEL(Bus_View::FuelMeter_Method)); });
+  // The nozzle on the inlet wakes the oil loop; the gauge latches at 85 (40 degrees), back to 84.
+  fueling_.bind({.kind = common::RubKind::Count, .fullAt = 85.0f, .latchTo = 84.0f,
+                 .loopWakes = true, .gaugeTo = 90},
+                {hit_[2]}, nullptr, &fuelTool_);
 }
 
 // ---- exterior wash ----
@@ -845,10 +849,9 @@ void Bus_View::openFuelCap(Vec2 p) {
 }
 
 void Bus_View::fillFuel(Vec2) {
-  if (meets(hit_[1], hit_[2])) {
+  if (fueling_.rub() > 0) {
     // Restarting the tick on every move holds the gauge while the nozzle slides.
     schedule(ENGINE_SEL(Bus_View::FuelMeter_Method), 0.1f, engine::kRepeatForever, 0.1f);
-    fuelTool_.loop().resume();
   } else {
     // Every member timer of the layer goes, the frame's pending hint, effect and setters too.
     unscheduleAllCallbacks();
@@ -857,17 +860,17 @@ void Bus_View::fillFuel(Vec2) {
 }
 
 void Bus_View::FuelMeter_Method(float) {
-  if (gaugeNeedle_->getRotation() < 45.0f) {
-    gaugeNeedle_->setRotation(gaugeNeedle_->getRotation() + 1.0f);
-    return;
-  }
+  if (fueling_.raiseGauge()) return showFuel();
   unscheduleAllCallbacks();  // as off the inlet: every member timer of the layer goes
   fuelTool_.loop().pause();
 }
 
+// The needle turns a degree for each step of the fill.
+void Bus_View::showFuel() { gaugeNeedle_->setRotation(-45.0f + float(fueling_.gauge())); }
+
 void Bus_View::testFuelDone(Vec2) {
-  if (gaugeNeedle_->getRotation() < 40.0f) return;
-  gaugeNeedle_->setRotation(39.0f);
+  if (!fueling_.latchGauge()) return;
+  showFuel();
   endStage({.next = Finished,
             .tool = &fuelTool_,
             .out = {{{fuelPipe_}, sequence(moveTo(1.0f, kFuelPipeHome), moveBy(1.0f, {500, 0})), 0.0f,

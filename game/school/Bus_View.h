@@ -159,6 +159,7 @@ class Bus_View : public school::SchoolActivity {
   void openFuelCap(engine::Vec2 p);
   void fillFuel(engine::Vec2 p);
   void testFuelDone(engine::Vec2 p);
+  void showFuel();
 
   std::array<engine::Sprite*, 11> hit_{};  // 1-based
 
@@ -207,4 +208,5 @@ class Bus_View : public school::SchoolActivity {
   engine::Sprite *fuelPipe_ = nullptr, *gaugeBack_ = nullptr, *gaugeNeedle_ = nullptr;
   engine::Sprite* gaugeFront_ = nullptr;
   common::HeldTool fuelTool_;
+  common::RubStage fueling_;  // its gauge is the fill the needle shows
 };

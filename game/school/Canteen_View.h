@@ -88,6 +88,8 @@ class Canteen_View : public school::SchoolActivity {
   static constexpr int kWashStride = 6;  // the steps of one plate's cycle
   // Plate k's value of a washbasin step.
   static constexpr int washStep(int step, int k) { return step + kWashStride * k; }
+  static constexpr int kLastSpongeHeld = PlateSpongeHeld + kWashStride * (kPlates - 1);
+  static constexpr int kRackStride = Rack4Waits - Rack5Waits;  // the rack's plates, 5 to 1
 
   // ---- places the tests and tools read ----
   // clang-format off

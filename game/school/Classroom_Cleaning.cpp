@@ -178,34 +178,34 @@ const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     toolPick(&C::newPaperTool_),
     toolPick(&C::pinTool_),
 
-    on(kAnyStep, Moved, &C::carryTrash),
-    on(kAnyStep, Moved, &C::closeTrashWhenAllIn),
+    on(TrashWaits, Moved, &C::carryTrash),
+    on(TrashWaits, Moved, &C::closeTrashWhenAllIn),
     toolCarry(&C::vacuumTool_),
     on(VacuumHeld, Moved, &C::vacuumFloor),
-    on(kAnyStep, Moved, &C::sparkleCleanVacuumPatches),
-    on(kAnyStep, Moved, &C::finishVacuumWhenBarFull),
+    on(VacuumHeld, Moved, &C::sparkleCleanVacuumPatches),
+    on(VacuumHeld, Moved, &C::finishVacuumWhenBarFull),
     toolCarry(&C::machineTool_),
     on(MachineHeld, Moved, &C::scrubFloor),
-    on(kAnyStep, Moved, &C::sparkleCleanFloorPatches),
-    on(kAnyStep, Moved, &C::finishFloorWhenBarFull),
+    on(MachineHeld, Moved, &C::sparkleCleanFloorPatches),
+    on(MachineHeld, Moved, &C::finishFloorWhenBarFull),
     toolCarry(&C::dusterTool_),
     on(DusterHeld, Moved, &C::wipeChalk),
-    on(kAnyStep, Moved, &C::finishDusterWhenBarFull),
+    on(DusterHeld, Moved, &C::finishDusterWhenBarFull),
     toolCarry(&C::sprayTool_),
     on(SprayHeld, Moved, &C::sprayBoard),
-    on(kAnyStep, Moved, &C::finishSprayWhenBarFull),
+    on(SprayHeld, Moved, &C::finishSprayWhenBarFull),
     toolCarry(&C::spongeTool_),
     on(SpongeHeld, Moved, &C::scrubBoard),
-    on(kAnyStep, Moved, &C::finishSpongeWhenBarFull),
+    on(SpongeHeld, Moved, &C::finishSpongeWhenBarFull),
     toolCarry(&C::screwTool_),
     toolCarry(&C::hammerTool_),
     toolCarry(&C::batteryTool_),
-    on(kAnyStep, Moved, &C::carryPapers),
-    on(kAnyStep, Moved, &C::closePapersWhenAllIn),
+    on(PapersWait, Moved, &C::carryPapers),
+    on(PapersWait, Moved, &C::closePapersWhenAllIn),
     toolCarry(&C::newPaperTool_),
     toolCarry(&C::pinTool_),
 
-    on(kAnyStep, Ended, &C::returnTrash),
+    on(TrashWaits, Ended, &C::returnTrash),
     toolRelease(&C::vacuumTool_),
     toolRelease(&C::machineTool_),
     toolRelease(&C::dusterTool_),
@@ -214,7 +214,7 @@ const Classroom_Cleaning::TouchRow Classroom_Cleaning::kTouchRows[] = {
     toolRelease(&C::screwTool_),
     toolRelease(&C::hammerTool_),
     toolRelease(&C::batteryTool_),
-    on(kAnyStep, Ended, &C::returnPapers),
+    on(PapersWait, Ended, &C::returnPapers),
     toolRelease(&C::newPaperTool_),
     toolRelease(&C::pinTool_),
 };
@@ -421,6 +421,7 @@ void Classroom_Cleaning::bindBoardTools() {
                    .loopStartsPaused = false, .headOffset = kSprayOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   std::vector<engine::Node*> leadingDrops;
@@ -428,14 +429,18 @@ void Classroom_Cleaning::bindBoardTools() {
   spraying_.bind(kSprayRub, std::move(leadingDrops), bars_.bar(SprayBar), &sprayTool_);
   spraying_.meetThrough({areas_.begin(), areas_.end()});
   spraying_.onGiveWay([this](size_t area) { soakArea(area); });
+  // Each area's drops show its leading drop as the spray soaks it, and the area as the sponge
+  // fades it.
+  std::vector<std::vector<engine::Node*>> areaDrops(kBoardAreas);
+  for (size_t k = 0; k < kDrops; ++k) areaDrops[size_t(kDropRows[k].area)].push_back(drops_[k]);
+  spraying_.shownOn(areaDrops);
 
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolCorner, .loop = "ointment_rubbingk.mp3",
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_);
+  spongeTool_.carriesAlong(spongeBubbles_);  // and home with it
   boardScrub_.bind(kBoardScrub, {areas_.begin(), areas_.end()}, bars_.bar(SpongeBar), &spongeTool_);
-  spongeTool_.onRelease([this] {
-    if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kToolCorner));
-  });
+  boardScrub_.shownOn(std::move(areaDrops));
 }
 
 void Classroom_Cleaning::bindRepairTools() {
@@ -516,7 +521,7 @@ void Classroom_Cleaning::returnTrash(Vec2) {
 
 void Classroom_Cleaning::vacuumFloor(Vec2) { vacuuming_.rub(); }
 
-// Every move, whatever the step: a patch rubbed clean sparkles at its own point and leaves.
+// A patch rubbed clean sparkles at its own point and leaves.
 void Classroom_Cleaning::sparkleCleanVacuumPatches(Vec2) {
   vacuuming_.sparkleWiped(*this, kSparkle, 0.4f, vacuumPointers_, kVacuumSparkleAt);
 }
@@ -601,21 +606,14 @@ void Classroom_Cleaning::finishDusterWhenBarFull(Vec2) {
             .hintAfter = 2.4f});
 }
 
-void Classroom_Cleaning::sprayBoard(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  spraying_.rub();
-}
+void Classroom_Cleaning::sprayBoard(Vec2) { spraying_.rub(); }
 
-// The area's leading drop has risen: its other drops rise with it, and once past 250 they fill.
+// The area's leading drop soaked to the ceiling: its drops fill, and its pointer goes.
 void Classroom_Cleaning::soakArea(size_t area) {
-  const size_t leading = size_t(kLeadingDrop[area]);
-  const bool filled = drops_[leading]->getOpacity() > kSprayFull;
-  for (size_t k = 0; k < kDrops; ++k) {
-    if (size_t(kDropRows[k].area) != area) continue;
-    if (filled) drops_[k]->setOpacity(kDropFilled);
-    else if (k != leading) drops_[k]->setOpacity(uint8_t(drops_[k]->getOpacity() + kSprayRise));
-  }
-  if (filled) sprayPointers_[area]->setVisible(false);
+  if (spraying_.givesWay(area)) return;
+  for (size_t k = 0; k < kDrops; ++k)
+    if (size_t(kDropRows[k].area) == area) drops_[k]->setOpacity(kDropFilled);
+  sprayPointers_[area]->setVisible(false);
 }
 
 void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
@@ -636,14 +634,9 @@ void Classroom_Cleaning::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 2.5f});
 }
 
-// Each area the sponge fades takes one off its drops; an area gone takes its drops and pointer.
-void Classroom_Cleaning::scrubBoard(Vec2 p) {
-  if (spongeBubbles_) spongeBubbles_->setPosition(p);
+// An area the sponge wipes takes its pointer (its drops show its opacity).
+void Classroom_Cleaning::scrubBoard(Vec2) {
   boardScrub_.rubEach([this](const common::RubStage::PatchRub& rub) {
-    for (size_t k = 0; k < kDrops; ++k) {
-      if (size_t(kDropRows[k].area) != rub.patch) continue;
-      drops_[k]->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, drops_[k]->getOpacity() - 1)));
-    }
     if (rub.wiped) spongePointers_[rub.patch]->setVisible(false);
   });
 }

@@ -196,8 +196,7 @@ const Locker_View::TouchRow Locker_View::kTouchRows[] = {
     on(SpongeHeld, Moved, &Locker_View::finishSpongeWhenBarFull),
     on(ToysWait, Moved, &Locker_View::dragToys),  // a placed toy ends this move
     // a toy risen to the lowest row fades in again at every move from then on
-    on({ToysWait, ToysPlaced, FreshenerWaits, FreshenerHeld, FreshenerSprayed, FlowerWaits, Stickers,
-        Finished}, Moved, &Locker_View::fadeInRisenToys),
+    onRun(ToysWait, Finished, 1, Moved, &Locker_View::fadeInRisenToys),
     on(ToysWait, Moved, &Locker_View::closeToysWhenAllPlaced),
     toolCarry(&Locker_View::freshenerTool_),
     on(Stickers, Moved, &Locker_View::dragStickers),
@@ -407,6 +406,7 @@ void Locker_View::bindTools() {
                    .headOffset = kSprayHitOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   spray_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kSprayMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kSprayMistAt); });
   sprayRub_.bind(kSprayRub, {dustOverlay_}, bars_.bar(kSprayRub.bar), &sprayTool_);
@@ -414,6 +414,7 @@ void Locker_View::bindTools() {
   spongeTool_.bind({.waits = SpongeWaits, .home = kToolRest, .loop = kRubSound,
                     .pickOrder = PickOrder::ExtrasLoopClick},
                    sponge_, nullptr, spongeHit_);
+  spongeTool_.carriesBeside(spongeBubbles_, kBubblesOffset);
   spongeTool_.onRelease([this] {
     if (spongeBubbles_) spongeBubbles_->runAction(moveTo(0.5f, kBubblesAt));
   });
@@ -778,10 +779,7 @@ void Locker_View::endMemoryGame() {
 // =============================================================================================
 // Washing the locker
 
-void Locker_View::sprayLocker(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kSprayMistOffset);
-  sprayRub_.rub();
-}
+void Locker_View::sprayLocker(Vec2) { sprayRub_.rub(); }
 
 void Locker_View::finishSprayWhenBarFull(Vec2) {
   if (!sprayRub_.latchFull()) return;
@@ -798,10 +796,7 @@ void Locker_View::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 3.0f});
 }
 
-void Locker_View::scrubLocker(Vec2 p) {
-  if (spongeBubbles_) spongeBubbles_->setPosition(p + kBubblesOffset);
-  spongeRub_.rub();
-}
+void Locker_View::scrubLocker(Vec2) { spongeRub_.rub(); }
 
 void Locker_View::finishSpongeWhenBarFull(Vec2) {
   if (!spongeRub_.latchFull()) return;

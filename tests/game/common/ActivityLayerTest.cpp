@@ -182,6 +182,7 @@ class TaskScene : public common::ActivityLayer {
   void wipeBall(Vec2) { ran.push_back("wipe"); }
   void switchLamp(Vec2) { ran.push_back("lamp"); }
   void stepOfSet(Vec2) { ran.push_back("step"); }
+  void stepOfRun(Vec2) { ran.push_back("run"); }
 
   engine::Sprite* towel_ = nullptr;
   common::HeldTool towelTool_;
@@ -194,6 +195,7 @@ const TaskScene::TouchRow TaskScene::kRows[] = {
     on(&TaskScene::phone_, PhoneDone, Phase::Began, &TaskScene::phoneDone),
     on(&TaskScene::lamp_, {LampOff, LampDim, LampOn}, Phase::Began, &TaskScene::switchLamp),
     on({5, 7}, Phase::Ended, &TaskScene::stepOfSet),
+    onRun(20, 30, 5, Phase::Ended, &TaskScene::stepOfRun),
     on(&TaskScene::ball_, TowelHeld, Phase::Moved, &TaskScene::wipeBall),
     toolCarry(&TaskScene::towelTool_, &TaskScene::ball_),
     toolRelease(&TaskScene::towelTool_, &TaskScene::ball_),
@@ -253,6 +255,18 @@ TEST_F(TaskSceneTest, ARowOverASetOfStepsRunsAtEachOfThemAndNoOther) {
   }
 }
 
+TEST_F(TaskSceneTest, ARowOverARunOfStepsRunsAtEachStrideThroughItsLastAndNoOther) {
+  for (const auto& [step, runs] : {std::pair{20, true}, {25, true}, {30, true}, {22, false},
+                                   {35, false}, {15, false}, {0, false}}) {
+    scene->setStep(step);
+    scene->ran.clear();
+    d.touchBegan({10, 10});
+    d.touchEnded({10, 10});
+    EXPECT_EQ(std::count(scene->ran.begin(), scene->ran.end(), "run"), runs ? 1 : 0)
+        << "at step " << step;
+  }
+}
+
 TEST(TouchRowSetTest, ASetOfNoValuesOrTooManyIsRefused) {
   struct Rows : TaskScene {
     int state = 0;
@@ -260,10 +274,16 @@ TEST(TouchRowSetTest, ASetOfNoValuesOrTooManyIsRefused) {
     static void make(std::initializer_list<int> values) {
       (void)on(&Rows::state, values, Phase::Began, &Rows::none);
     }
+    static void run(int first, int last, int stride) {
+      (void)onRun(first, last, stride, Phase::Began, &Rows::none);
+    }
   };
   EXPECT_THROW(Rows::make({}), std::invalid_argument);
   EXPECT_THROW(Rows::make({0, 1, 2, 3, 4, 5, 6, 7, 8}), std::invalid_argument);
   EXPECT_NO_THROW(Rows::make({0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_THROW(Rows::run(5, 4, 1), std::invalid_argument);  // a run must go up
+  EXPECT_THROW(Rows::run(5, 9, 0), std::invalid_argument);
+  EXPECT_NO_THROW(Rows::run(5, 5, 1));
 }
 
 // A scene that treats a cancelled touch as a release.

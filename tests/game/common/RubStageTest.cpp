@@ -803,4 +803,63 @@ TEST_F(LayerTest, ASteppedBarRunsToTheFillTheStageKeeps) {
   EXPECT_FLOAT_EQ(noBar.barFill(), 5.5f);
 }
 
+// A gauge kept in place of a bar node rises one step a call only while the head meets a patch
+// (through its contact), stops at its top, and latches once at fullAt, set back to latchTo.
+TEST_F(LayerTest, AGaugeRisesWhileTheHeadMeetsItsPatchAndLatchesOnce) {
+  auto* nozzle = box({100, 100}, 20);
+  engine::Node* gauge = box({600, 600}, 20);
+  engine::Node* inlet = box({100, 100}, 20);
+  common::RubStage fill;
+  fill.bind({.kind = common::RubKind::Count, .fullAt = 4.0f, .latchTo = 3.0f, .gaugeTo = 5},
+            {gauge}, nullptr, nozzle, nullptr);
+  EXPECT_FALSE(fill.raiseGauge());  // the gauge itself is far from the nozzle
+  fill.meetThrough({inlet});
+  for (int step = 1; step <= 3; ++step) EXPECT_TRUE(fill.raiseGauge());
+  EXPECT_FALSE(fill.latchGauge());
+  nozzle->setPosition(300, 300);
+  EXPECT_FALSE(fill.raiseGauge());
+  EXPECT_EQ(fill.gauge(), 3);
+  nozzle->setPosition(100, 100);
+  for (int step = 0; step < 4; ++step) fill.raiseGauge();
+  EXPECT_EQ(fill.gauge(), 5);
+  EXPECT_TRUE(fill.latchGauge());
+  EXPECT_EQ(fill.gauge(), 3);
+  EXPECT_FALSE(fill.latchGauge());
+  EXPECT_EQ(gauge->getRotation(), 0.0f);  // the scene writes its needle from gauge()
+}
+
+// A patch's nodes show its opacity as rub() or rubEach() leaves it, wiped too; givesWay says
+// whether the patch still takes the rub.
+TEST_F(LayerTest, APatchsNodesShowItsOpacityAsTheRubLeavesIt) {
+  auto* tip = box({100, 100}, 20);
+  engine::Node* stain = box({100, 100}, 20);
+  engine::Node* far = box({400, 400}, 20);
+  std::vector<engine::Node*> drops = {box({600, 600}, 5), box({650, 600}, 5), box({700, 600}, 5)};
+  for (engine::Node* drop : drops) drop->setOpacity(0);
+  common::RubStage soak;
+  soak.bind({.kind = common::RubKind::Deepen, .stepUp = 100, .ceiling = 200},
+            {stain, far}, nullptr, tip, nullptr);
+  stain->setOpacity(0);
+  soak.shownOn({{drops[0], drops[1]}, {drops[2]}});
+  EXPECT_EQ(soak.rub(), 1);
+  EXPECT_EQ(drops[0]->getOpacity(), 100);
+  EXPECT_EQ(drops[1]->getOpacity(), 100);
+  EXPECT_EQ(drops[2]->getOpacity(), 0);  // its patch was not met
+  EXPECT_TRUE(soak.givesWay(0));
+  soak.rub();
+  EXPECT_FALSE(soak.givesWay(0));
+  EXPECT_EQ(drops[1]->getOpacity(), 200);
+
+  common::RubStage scrub;
+  scrub.bind({.floor = 198, .wipedOpacity = 0, .everyContact = true}, {stain}, nullptr, tip,
+             nullptr);
+  scrub.shownOn({{drops[0]}});
+  auto rubEach = [&] { scrub.rubEach([](const common::RubStage::PatchRub&) {}); };
+  rubEach();
+  EXPECT_EQ(drops[0]->getOpacity(), 199);
+  rubEach();
+  rubEach();  // at the floor: wiped at the next contact
+  EXPECT_EQ(drops[0]->getOpacity(), 0);
+}
+
 }  // namespace

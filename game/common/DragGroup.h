@@ -159,11 +159,17 @@ class DragGroup {
   void releaseOnto(const engine::Node* target, const std::function<void(size_t)>& onPlace,
                    const std::function<void(size_t)>& onReturn);
 
+  // ---- the item last taken following on, placed or let go (a cloth hidden in the drum) ----
+  // As followUntil; the item last taken (pickFirstAt, take), held no more, goes to the point too.
+  void followUntilWithLast(engine::Vec2 point, const std::function<bool(size_t)>& reached,
+                           const std::function<void(size_t)>& onPlace);
+
  private:
   void showGhost(const Item& item, bool shown);
   void carryFromWhereItStands(Item& item);
 
   std::vector<Item> items_;
+  int lastTaken_ = -1;
 };
 
 }  // namespace common

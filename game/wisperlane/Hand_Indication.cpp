@@ -211,3 +211,8 @@ void Hand_Indication::Appriciation() {
   engine::log("cnt %d", app_cnt);
   if (const char* clip = praiseClip(app_cnt)) common::playOnce(clip);
 }
+
+void Hand_Indication::ShowOverlay(bool shown) {
+  stopAllActions();
+  setVisible(shown);
+}

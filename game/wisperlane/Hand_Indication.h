@@ -58,6 +58,9 @@ class Hand_Indication : public engine::Layer {
   void Appriciation();
   static const char* praiseClip(int count);  // 1..10, else null
 
+  // The whole overlay shown or hidden, the bursts still waiting to start cancelled.
+  void ShowOverlay(bool shown);
+
   // Nodes the rooms and tests reach.
   engine::Sprite* handA() const { return handA_.node(); }
   engine::Sprite* handB() const { return handB_.node(); }  // a room may set its image

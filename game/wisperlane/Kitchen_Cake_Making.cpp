@@ -163,27 +163,31 @@ void Kitchen_Cake_Making::pickTool(Vec2 point) {
     pickGuard_->runAction(delay(0.5f));
     show_arrow_hint();
     finger_ = ToolHeld;
-    if (dragsThumb(t)) {
-      th->stopAllActions();
-      th->setLocalZOrder(kHeldZ);
-      shadowOf(t)->setVisible(false);
-    } else {
-      working(t)->stopAllActions();
-      th->setVisible(false);
-      working(t)->setVisible(true);
-      working(t)->setPosition(point);
-      working(t)->setLocalZOrder(kHeldZ);
-    }
+    bindHeld(t);
+    held_.take(dragsThumb(t) ? th->getPosition() : point);
+    held_.node()->setLocalZOrder(kHeldZ);
+    if (dragsThumb(t)) shadowOf(t)->setVisible(false);
     return;
   }
 }
 
-engine::Node* Kitchen_Cake_Making::dragged() const {
-  return dragsThumb(tool_) ? thumb(tool_) : working(tool_);
+// The tool in hand: its working picture in its thumb's stead (the bowl and the dish are carried
+// as their thumbs, whose shadows show again once home), the collider beside it; let go, home in
+// 0.2 s.
+void Kitchen_Cake_Making::bindHeld(int tool) {
+  const bool itself = dragsThumb(tool);
+  held_.dropBeside();
+  held_.bind({.home = homes_[size_t(tool - 1)],
+              .back = itself ? common::ToolReturn::Fly : common::ToolReturn::FlyAndHide,
+              .backSeconds = 0.2f, .backSound = nullptr, .carriedFrom = toolRow(tool)->held},
+             itself ? thumb(tool) : working(tool), itself ? nullptr : thumb(tool));
+  held_.carriesBeside(collider_, toolRow(tool)->dot);
+  engine::Sprite* shadow = itself ? shadowOf(tool) : nullptr;
+  held_.onHome(shadow ? std::function<void()>([shadow] { shadow->setVisible(true); }) : nullptr);
 }
 
 // clang-format off
-const C::ToolRow C::kToolRows[] = {
+const C::CakeTool C::kToolRows[] = {
     {Flour, {0, 60},     {},         &kBowlZone, Used,   false, &C::tipHeld},
     {Sugar, {0, 60},     {},         &kBowlZone, Used,   false, &C::tipHeld},
     {Milk,  {0, 60},     {0, 40},    &kBowlZone, Used,   false, &C::pourMilk},
@@ -194,14 +198,14 @@ const C::ToolRow C::kToolRows[] = {
 };
 // clang-format on
 
-const Kitchen_Cake_Making::ToolRow* Kitchen_Cake_Making::toolRow(int tool) {
-  for (const ToolRow& row : kToolRows)
+const Kitchen_Cake_Making::CakeTool* Kitchen_Cake_Making::toolRow(int tool) {
+  for (const CakeTool& row : kToolRows)
     if (row.tool == tool) return &row;
   return nullptr;
 }
 
 bool Kitchen_Cake_Making::dragsThumb(int tool) {
-  const ToolRow* row = toolRow(tool);
+  const CakeTool* row = toolRow(tool);
   return row && row->shadow;
 }
 
@@ -210,15 +214,12 @@ engine::Sprite* Kitchen_Cake_Making::shadowOf(int tool) const {
 }
 
 void Kitchen_Cake_Making::carryTool(Vec2 point) {
-  const ToolRow* row = toolRow(tool_);
-  engine::Node* node = dragged();
-  node->setPosition(point + (row ? row->held : Vec2(0, 60)));
-  collider_->setPosition(node->getPosition() + (row ? row->dot : Vec2()));
+  held_.follow(point);
   dropTest();
 }
 
 void Kitchen_Cake_Making::dropTest() {
-  const ToolRow* row = toolRow(tool_);
+  const CakeTool* row = toolRow(tool_);
   if (!row) return;
   const bool over = row->zone ? collider_->getBoundingBox().intersectsRect(*row->zone)
                               : common::hits(working(tool_), kPlateAt);
@@ -239,15 +240,7 @@ void Kitchen_Cake_Making::dropped() {
 }
 
 void Kitchen_Cake_Making::letGoTool(Vec2) {
-  const Vec2 home = homes_[size_t(tool_ - 1)];
-  engine::Sprite* th = thumb(tool_);
-  if (dragsThumb(tool_)) {
-    engine::Sprite* shadow = shadowOf(tool_);
-    th->runAction(sequence(moveTo(0.2f, home), call([shadow] { shadow->setVisible(true); })));
-  } else {
-    working(tool_)->runAction(
-        sequence(moveTo(0.2f, home), hide(), call([th] { th->setVisible(true); })));
-  }
+  held_.letGo();
   if (hand()) hand()->HideArrow1();
   finger_ = FingerFree;
   collider_->setPosition(kParked);

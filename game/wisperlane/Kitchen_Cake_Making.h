@@ -70,7 +70,7 @@ class Kitchen_Cake_Making : public wisperlane::CloseUp {
   // lands (the bowl, the dish, the oven; none: the cake over the plate), its thumb's tag then (the
   // dish marked before the landing's sound), what the landing does, and the shadow of a thumb
   // that is dragged itself (the bowl, the dish; none: its working sprite is).
-  struct ToolRow {
+  struct CakeTool {
     int tool;
     engine::Vec2 held, dot;
     const engine::Rect* zone;
@@ -79,10 +79,11 @@ class Kitchen_Cake_Making : public wisperlane::CloseUp {
     void (Kitchen_Cake_Making::*lands)();
     engine::Sprite* Kitchen_Cake_Making::*shadow = nullptr;
   };
-  static const ToolRow kToolRows[];
-  static const ToolRow* toolRow(int tool);
+  static const CakeTool kToolRows[];
+  static const CakeTool* toolRow(int tool);
   static bool dragsThumb(int tool);
   engine::Sprite* shadowOf(int tool) const;
+  void bindHeld(int tool);
   void dropTest();
   void tipHeld() { tipIngredient(tool_); }
   void tipIngredient(int tool);
@@ -100,7 +101,6 @@ class Kitchen_Cake_Making : public wisperlane::CloseUp {
   void toolDone(int tool);
   void markTool(int tool, NodeState state);
   void setTurn(int tool, bool now);
-  engine::Node* dragged() const;
   engine::Vec2 ovenPoint(engine::Vec2 point) const;
   void dropped();
 
@@ -121,6 +121,7 @@ class Kitchen_Cake_Making : public wisperlane::CloseUp {
   common::LoopSound clock_;
   engine::Sprite* next_ = nullptr;
   engine::Sprite* collider_ = nullptr;
+  common::HeldTool held_;  // the tool in hand, rebound at each pick
   std::array<int, kTools> toolStates_{Pickable, Pickable, Pickable, Pickable,
                                       Pickable, Pickable, Pickable};
   std::array<bool, kTools> turnNow_{true, true, true, true, true, true, true};

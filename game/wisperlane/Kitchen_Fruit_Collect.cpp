@@ -65,7 +65,8 @@ bool Kitchen_Fruit_Collect::init() {
     const Item& row = kItemRows[i];
     items_[i] = common::addSprite(this, common::numbered(pictureFormat(row.kind), row.picture),
                                   row.start);
-    markItem(int(i) + 1, row.kind);
+    if (items_[i]) items_[i]->setTag(row.kind);
+    itemDrag_.add(items_[i], row.start);
   }
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
@@ -89,7 +90,7 @@ void Kitchen_Fruit_Collect::show_hand_hint() {
   if (!hand() || !hand()->handB()) return;
   for (int n : {1, kVegetables + 1}) {
     const Item& row = kItemRows[size_t(n - 1)];
-    if (!item(n) || itemStates_[size_t(n - 1)] != row.kind) continue;
+    if (!item(n) || itemDrag_[size_t(n - 1)].state == common::DragGroup::Placed) continue;
     hand()->handB()->setTexture(common::numbered(pictureFormat(row.kind), row.picture));
     hand()->OneWayMove_Blink(row.start, row.kind == Vegetable ? kVegetableHint : kFruitHint, 0, 0,
                              1, -1);
@@ -97,49 +98,44 @@ void Kitchen_Fruit_Collect::show_hand_hint() {
   }
 }
 
-void Kitchen_Fruit_Collect::show_arrow_hint() {
+void Kitchen_Fruit_Collect::show_arrow_hint(size_t k) {
   if (!hand()) return;
-  const bool vegetable = kItemRows[size_t(current_ - 1)].kind == Vegetable;
+  const bool vegetable = kItemRows[k].kind == Vegetable;
   hand()->Arrow1Indi(vegetable ? kVegetableArrow : kFruitArrow, 0, 1, -1);
 }
 
 // ---- the items ----
 
-void Kitchen_Fruit_Collect::markItem(int number, ItemState state) {
-  mark(itemStates_[size_t(number - 1)], item(number), state);
-}
-
 // Only items still on the table are taken: a placed one lies in its basket for good. A pick
 // stops the item's own return flight, so the flight cannot carry it off under the finger.
 void Kitchen_Fruit_Collect::pickItem(Vec2 point) {
-  for (int n = 1; n <= kItems; ++n) {
-    engine::Sprite* it = item(n);
-    if (!it || itemStates_[size_t(n - 1)] == Placed || !common::hits(it, point)) continue;
-    if (runs(pickGuard_)) continue;
-    current_ = n;
-    common::playOnce(kTapSound);
-    it->stopAllActions();
-    it->setLocalZOrder(kHeldZ);
-    if (hand()) hand()->HideHand();
-    finger_ = ItemHeld;
-    show_arrow_hint();
-    if (pickGuard_) pickGuard_->runAction(delay(kPickGuardSeconds));
-    return;
-  }
+  if (runs(pickGuard_)) return;
+  const int k = itemDrag_.pickFirstAt(point);
+  if (k < 0) return;
+  engine::Node* it = itemDrag_[size_t(k)].node;
+  common::playOnce(kTapSound);
+  it->stopAllActions();
+  it->setLocalZOrder(kHeldZ);
+  if (hand()) hand()->HideHand();
+  finger_ = ItemHeld;
+  show_arrow_hint(size_t(k));
+  if (pickGuard_) pickGuard_->runAction(delay(kPickGuardSeconds));
 }
 
 void Kitchen_Fruit_Collect::carryItem(Vec2 point) {
-  item(current_)->setPosition(point + Vec2(0, kHeldAbove));
-  Basket_Item_Action();
+  itemDrag_.followUntil(point + Vec2(0, kHeldAbove), [this](size_t k) { return overItsZone(k); },
+                        [this](size_t k) { Basket_Item_Action(k); });
 }
 
-void Kitchen_Fruit_Collect::Basket_Item_Action() {
-  engine::Sprite* it = item(current_);
-  const ItemState kind = kItemRows[size_t(current_ - 1)].kind;
-  engine::log("Basket_Item[%d]=Tag %d", current_, int(kind));
-  const bool vegetable = kind == Vegetable;
-  const engine::Rect& zone = vegetable ? kVegetableZone : kFruitZone;
-  if (!it->getBoundingBox().intersectsRect(zone)) return;
+bool Kitchen_Fruit_Collect::overItsZone(size_t k) const {
+  const ItemState kind = kItemRows[k].kind;
+  engine::log("Basket_Item[%d]=Tag %d", int(k) + 1, int(kind));
+  const engine::Rect& zone = kind == Vegetable ? kVegetableZone : kFruitZone;
+  return items_[k]->getBoundingBox().intersectsRect(zone);
+}
+
+void Kitchen_Fruit_Collect::Basket_Item_Action(size_t k) {
+  const bool vegetable = kItemRows[k].kind == Vegetable;
   engine::Node* target = vegetable ? vegBasket_ : fruitBasket_;
   if (target) target->runAction(common::squash());
   int& count = vegetable ? vegetables_ : fruits_;
@@ -148,12 +144,12 @@ void Kitchen_Fruit_Collect::Basket_Item_Action() {
   const int all = vegetable ? kVegetables : kFruits;
   if (count == all && overlays_.coin)
     overlays_.coin->Coin_Add(vegetable ? kVegetableBasketAt : kFruitBasketAt);
-  Goes_To_Basket();
+  Goes_To_Basket(k);
 }
 
-void Kitchen_Fruit_Collect::Goes_To_Basket() {
-  engine::Sprite* it = item(current_);
-  const Item& row = kItemRows[size_t(current_ - 1)];
+void Kitchen_Fruit_Collect::Goes_To_Basket(size_t k) {
+  engine::Sprite* it = items_[k];
+  const Item& row = kItemRows[k];
   engine::Node* target = basket(row.kind);
   if (hand()) hand()->HideArrow1();
   if (pickGuard_) pickGuard_->runAction(delay(kDropGuardSeconds));
@@ -161,11 +157,11 @@ void Kitchen_Fruit_Collect::Goes_To_Basket() {
   if (target) {
     it->retain();
     it->removeFromParentAndCleanup(false);
-    target->addChild(it, kItems - current_);
+    target->addChild(it, kItems - int(k) - 1);
     it->release();
   }
   it->setPosition({108.0f, 135.0f});
-  markItem(current_, Placed);
+  it->setTag(Placed);
   it->runAction(sequence(moveBy(0.2f, {0, 40}),
                          spawn(moveTo(0.5f, row.drop), rotateTo(0.5f, 720.0f),
                                call([] { common::playOnce("HS_Dustbin_Catch.mp3"); })),
@@ -188,9 +184,11 @@ void Kitchen_Fruit_Collect::completeCollection() {
 }
 
 void Kitchen_Fruit_Collect::letGoItem(Vec2) {
-  engine::Sprite* it = item(current_);
-  const Vec2 home = kItemRows[size_t(current_ - 1)].start;
-  it->runAction(sequence(moveTo(kReturnSeconds, home), call([it] { it->setLocalZOrder(1); })));
+  itemDrag_.releaseHeld([this](size_t k) {
+    engine::Node* it = itemDrag_[k].node;
+    it->runAction(sequence(moveTo(kReturnSeconds, itemDrag_[k].home),
+                           call([it] { it->setLocalZOrder(1); })));
+  });
   finger_ = FingerFree;
   if (hand()) hand()->HideArrow1();
   if (pickGuard_) pickGuard_->stopAllActions();

@@ -9,7 +9,7 @@
 
 class Kitchen_Fruit_Collect : public wisperlane::CloseUp {
  public:
-  // An item's state, also its tag: its kind while on the table, or placed.
+  // An item's tag: its kind while on the table, or placed (its state is its drag group's).
   enum ItemState : int {
     Vegetable = 1,
     Fruit = 2,
@@ -65,21 +65,20 @@ class Kitchen_Fruit_Collect : public wisperlane::CloseUp {
   void letGoItem(engine::Vec2 point);
   void Basket_Enter();
   void show_hand_hint();
-  void show_arrow_hint();
-  void Basket_Item_Action();
-  void Goes_To_Basket();
+  void show_arrow_hint(size_t k);
+  bool overItsZone(size_t k) const;
+  void Basket_Item_Action(size_t k);  // the item k over its zone: into its basket
+  void Goes_To_Basket(size_t k);
   void completeCollection();
-  void markItem(int number, ItemState state);
 
   engine::Sprite* background_ = nullptr;
   engine::Sprite* pickGuard_ = nullptr;
   engine::Sprite* vegBasket_ = nullptr;
   engine::Sprite* fruitBasket_ = nullptr;
   std::array<engine::Sprite*, kItems> items_{};
-  std::array<int, kItems> itemStates_{};
+  common::DragGroup itemDrag_;  // from 0: taken from the table, placed in its basket for good
   int fruits_ = 0;
   int vegetables_ = 0;
   int placed_ = 0;
   int finger_ = FingerFree;
-  int current_ = 0;  // 1..13, the item picked last
 };

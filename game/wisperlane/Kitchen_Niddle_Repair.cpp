@@ -23,9 +23,9 @@ constexpr float kPopAfter = 2.0f;
 
 // ---- the step table, in the order the touch handlers test their blocks ----
 const Kitchen_Niddle_Repair::TouchRow Kitchen_Niddle_Repair::kTouchRows[] = {
-    on(NeedleReady, Began, &Kitchen_Niddle_Repair::pickNeedle),
-    on(NeedleHeld, Moved, &Kitchen_Niddle_Repair::carryNeedle),
-    on(NeedleHeld, Ended, &Kitchen_Niddle_Repair::letGoNeedle),
+    toolPick(&Kitchen_Niddle_Repair::needleTool_),
+    toolCarry(&Kitchen_Niddle_Repair::needleTool_),
+    toolRelease(&Kitchen_Niddle_Repair::needleTool_),
 };
 
 engine::Scene* Kitchen_Niddle_Repair::createScene() {
@@ -47,6 +47,19 @@ bool Kitchen_Niddle_Repair::init() {
                                                    call([] { common::playOnce(kEntrySound); }))));
   }
   tip_ = common::addSprite(this, "A_dummy_dot.png", kTipStart, -1, 0.8f);
+  // Taken from its rest with the tap; let go, it rests again at once.
+  needleTool_.bind({.waits = NeedleReady, .back = common::ToolReturn::Stays,
+                    .headOffset = kTipOffset, .headArrives = true, .pickSound = kTapSound,
+                    .backSound = nullptr, .pickBy = NeedleHeld - NeedleReady},
+                   needle_, nullptr, tip_);
+  needleTool_.arrivesAt({cloth_}, [this](int) { Niddle_Action(); });
+  needleTool_.onPick([this] {
+    if (hand()) hand()->HideHand();
+  });
+  needleTool_.onRelease([this] {
+    needle_->setPosition(kNeedleRest);
+    if (hand()) hand()->HideHand();
+  });
   wisperlane::finishScene(this);
   listenToTouchesAndKeys();
   armKeyBack();
@@ -56,39 +69,16 @@ bool Kitchen_Niddle_Repair::init() {
 
 // ---- the needle ----
 
-// The needle's state and its tag, written together here only.
+// The needle's state and its tag, written together here (its held tool moves it between ready
+// and held, whose tags are the same).
 void Kitchen_Niddle_Repair::setNeedle(NeedleState state) {
   step_ = state;
   if (needle_) needle_->setTag(state == NeedleHeld ? NeedleReady : state);
 }
 
-void Kitchen_Niddle_Repair::pickNeedle(Vec2 point) {
-  if (!needle_ || !common::hits(needle_, point)) return;
-  common::playOnce(kTapSound);
-  setNeedle(NeedleHeld);
-  if (hand()) hand()->HideHand();
-}
-
-void Kitchen_Niddle_Repair::carryNeedle(Vec2 point) {
-  needle_->setPosition(point);
-  if (tip_) tip_->setPosition(point + kTipOffset);
-  Niddle_Action();
-}
-
-void Kitchen_Niddle_Repair::letGoNeedle(Vec2) {
-  needle_->setPosition(kNeedleRest);
-  if (hand()) hand()->HideHand();
-  setNeedle(NeedleReady);
-}
-
-void Kitchen_Niddle_Repair::Niddle_Action() {
-  if (!tip_ || !cloth_ || !common::meets(tip_, cloth_)) return;
-  sewStitch();
-}
-
 // One stitch: the needle jumps to the stitch's start and runs up to its end on its own, wiggling
 // with four clicks, shows the stitched picture and goes back to rest.
-void Kitchen_Niddle_Repair::sewStitch() {
+void Kitchen_Niddle_Repair::Niddle_Action() {
   const int s = ++stitch_;
   if (hand()) hand()->HideArrow1();
   setNeedle(NeedleSewing);

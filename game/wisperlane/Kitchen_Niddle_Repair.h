@@ -32,16 +32,13 @@ class Kitchen_Niddle_Repair : public wisperlane::CloseUp {
  private:
   static const TouchRow kTouchRows[];
 
-  void pickNeedle(engine::Vec2 point);
-  void carryNeedle(engine::Vec2 point);
-  void letGoNeedle(engine::Vec2 point);
-  void Niddle_Action();
-  void sewStitch();
+  void Niddle_Action();  // the tip on the tear: one stitch
   void endStitch();
   void setNeedle(NeedleState state);
 
   engine::Sprite* cloth_ = nullptr;
   engine::Sprite* needle_ = nullptr;
   engine::Sprite* tip_ = nullptr;
+  common::HeldTool needleTool_;  // over the step, its tip marker the head that meets the tear
   int stitch_ = 1;
 };

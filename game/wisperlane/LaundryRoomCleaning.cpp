@@ -163,15 +163,19 @@ void L::buildClothes() {
     Basket_Cloth_Points[size_t(i)] = at;
     Basket_Clothes[size_t(i)] = common::addSprite(
         this, common::numbered("dirty-cloths-on-floor_%d_LCA.png", i), {-200.0f, at.y}, 2);
+    basketClothes_.add(Basket_Clothes[size_t(i)], at);
   }
   for (int i = 1; i <= kClothes; ++i)
     Clean_Clothes[size_t(i)] =
         common::addSprite(this, common::numbered("clean-cloths-basket_%d_LCA.png", i),
                           Basket_Cloth_Points[size_t(i)], 2, {0.5f, 0.5f}, false);
-  for (int i = 1; i <= kClothes; ++i)
+  for (int i = 1; i <= kClothes; ++i) {
     Hanging_Clothes[size_t(i)] =
         common::addSprite(this, common::numbered("hangigng-clothes_%d_LCA.png", i),
                           Basket_Cloth_Points[size_t(i)], 2, {0.5f, 0.5f}, false);
+    cleanClothes_.addCarried(Clean_Clothes[size_t(i)], {.copy = Hanging_Clothes[size_t(i)],
+                                                        .ghost = Hanger_Shadows[size_t(i)]});
+  }
   Laundry_Basket_Front =
       common::addSprite(this, "clothe-basket-front_LDC.png", {-200.0f, 72.0f}, 3);
 }
@@ -452,22 +456,19 @@ void L::openMachineDoor(Vec2) {
   tapSequence(Machine_Door_Closed, 0.5f, 0.5f, [this] { show_hand_hint(IntoDrumHint); });
 }
 
-void L::pickBasketCloth(Vec2) {
-  for (int i = 1; i <= kClothes; ++i) {
-    engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || Cloth_States[BasketClothes][size_t(i)] != ClothFree) continue;
-    tapSound();
-    Is_Busy = Busy;
-    Hint_Step = LoadingTask;
-    Picked_Cloth = i;
-    markCloth(BasketClothes, i, ClothPicked);
-    cloth->setLocalZOrder(kHeldZ);
-    if (hand()) hand()->HideHand();
-    Pick_Home = cloth->getPosition();
-    show_arrow_hint();
-    endThisTouch();
-    return;
-  }
+void L::pickBasketCloth(Vec2 point) {
+  const int k = basketClothes_.pickFirstAt(point);
+  if (k < 0) return;
+  engine::Node* cloth = basketClothes_[size_t(k)].node;
+  tapSound();
+  Is_Busy = Busy;
+  Hint_Step = LoadingTask;
+  markCloth(basketClothes_, size_t(k));
+  cloth->setLocalZOrder(kHeldZ);
+  if (hand()) hand()->HideHand();
+  Pick_Home = cloth->getPosition();
+  show_arrow_hint();
+  endThisTouch();
 }
 
 void L::closeMachineDoor(Vec2) {
@@ -514,9 +515,10 @@ void L::switchOn(Vec2) {
   busyAt(Washing);
   if (Detergent_Bubbles) Detergent_Bubbles->setVisible(true);
   if (hand()) hand()->HideHand();
-  for (int i = 1; i <= kClothes; ++i) {
-    Machine_Clothes[size_t(i)]->runAction(repeatForever(rotateBy(kWash, 720.0f)));
-    markCloth(BasketClothes, i, ClothFree);
+  for (size_t k = 0; k < kClothes; ++k) {
+    Machine_Clothes[k + 1]->runAction(repeatForever(rotateBy(kWash, 720.0f)));
+    basketClothes_[k].state = common::DragGroup::Waiting;  // to be taken out, washed
+    markCloth(basketClothes_, k);
   }
   Washing_Machine->runAction(repeatForever(sequence(rotateTo(0.1f, -0.3f), rotateTo(0.2f, 2.0f))));
   Washing_Machine->runAction(common::delayed(kWash, call([this] {
@@ -563,18 +565,14 @@ void L::openWashedDoor(Vec2) {
 
 void L::pickDrumCloth(Vec2) {
   const Vec2 inDrum = inMachine(Touch_Point);
-  for (int i = 1; i <= kClothes; ++i) {
-    engine::Sprite* cloth = Basket_Clothes[size_t(i)];
-    if (!common::hits(Machine_Clothes[size_t(i)], inDrum) ||
-        Cloth_States[BasketClothes][size_t(i)] != ClothFree)
-      continue;
+  for (size_t k = 0; k < kClothes; ++k) {
+    if (!common::hits(Machine_Clothes[k + 1], inDrum) || !basketClothes_.take(k)) continue;
     tapSound();
     Is_Busy = Busy;
     Hint_Step = UnloadingTask;
-    Picked_Cloth = i;
-    markCloth(BasketClothes, i, ClothPicked);
-    Machine_Clothes[size_t(i)]->setVisible(false);
-    cloth->setVisible(true);
+    markCloth(basketClothes_, k);
+    Machine_Clothes[k + 1]->setVisible(false);
+    basketClothes_[k].node->setVisible(true);
     if (hand()) hand()->HideHand();
     Pick_Home = kDrumPickHome;
     show_arrow_hint();
@@ -583,23 +581,17 @@ void L::pickDrumCloth(Vec2) {
   }
 }
 
-void L::pickCleanCloth(Vec2) {
-  for (int i = 1; i <= kClothes; ++i) {
-    engine::Sprite* cloth = Clean_Clothes[size_t(i)];
-    if (!tapsNode(cloth) || Cloth_States[CleanClothes][size_t(i)] != ClothFree) continue;
-    tapSound();
-    Is_Busy = Busy;
-    Picked_Cloth = i;
-    markCloth(CleanClothes, i, ClothPicked);
-    Hanging_Clothes[size_t(i)]->setLocalZOrder(kHeldZ);
-    Hanging_Clothes[size_t(i)]->setVisible(true);
-    Hanger_Shadows[size_t(i)]->setVisible(true);
-    cloth->setVisible(false);
-    if (hand()) hand()->HideHand();
-    Pick_Home = cloth->getPosition();
-    endThisTouch();
-    return;
-  }
+// The clean cloth gives way to its hanging picture, its shadow on the line shown.
+void L::pickCleanCloth(Vec2 point) {
+  const int k = cleanClothes_.pickCarried(point);
+  if (k < 0) return;
+  tapSound();
+  Is_Busy = Busy;
+  markCloth(cleanClothes_, size_t(k));
+  cleanClothes_.carriedNode(size_t(k))->setLocalZOrder(kHeldZ);
+  if (hand()) hand()->HideHand();
+  Pick_Home = cleanClothes_[size_t(k)].home;
+  endThisTouch();
 }
 
 // The old decoration goes; the clothes line's clips take the option's own pictures (7 to 11).
@@ -674,34 +666,30 @@ void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* part
                          1.0f, [this] { handOver(Hint_Step, Hint_Step + 1, 1.0f); }}});
 }
 
-void L::dragClothToDrum(Vec2 point) {
-  if (Picked_Cloth < 1) return;
-  engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
-  cloth->setPosition(point + kClothAboveFinger);
-  if (cloth->getBoundingBox().intersectsRect(kDrumOpening) &&
-      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
-    clothInDrum();
+void L::dragBasketCloth(Vec2 point, const engine::Rect& mouth, void (L::*in)(size_t)) {
+  basketClothes_.followUntilWithLast(
+      point + kClothAboveFinger,
+      [this, &mouth](size_t k) {
+        return basketClothes_[k].node->getBoundingBox().intersectsRect(mouth);
+      },
+      [this, in](size_t k) { (this->*in)(k); });
 }
+
+void L::dragClothToDrum(Vec2 point) { dragBasketCloth(point, kDrumOpening, &L::clothInDrum); }
 
 void L::pourDetergent(Vec2) {
   if (Detergent_Packet->getBoundingBox().intersectsRect(centreSpot(Powder_Box_Open))) detergentIn();
 }
 
 void L::dragClothToBasket(Vec2 point) {
-  if (Picked_Cloth < 1) return;
-  engine::Sprite* cloth = Basket_Clothes[size_t(Picked_Cloth)];
-  cloth->setPosition(point + kClothAboveFinger);
-  if (cloth->getBoundingBox().intersectsRect(kLaundryBasketMouth) &&
-      Cloth_States[BasketClothes][size_t(Picked_Cloth)] == ClothPicked)
-    clothInBasket();
+  dragBasketCloth(point, kLaundryBasketMouth, &L::clothInBasket);
 }
 
 // Only the cloth's own shadow takes it.
 void L::dragClothToLine(Vec2 point) {
-  if (Picked_Cloth < 1 || Cloth_States[CleanClothes][size_t(Picked_Cloth)] != ClothPicked) return;
-  engine::Sprite* cloth = Hanging_Clothes[size_t(Picked_Cloth)];
-  cloth->setPosition(point + kClothAboveFinger);
-  if (common::meets(cloth, Hanger_Shadows[size_t(Picked_Cloth)])) clothHung();
+  cleanClothes_.followToOwnTarget(
+      point + kClothAboveFinger, [this](size_t k) { return cleanClothes_[k].carried.ghost; },
+      [this](size_t k) { clothHung(k); });
 }
 
 // ---- touch ended ----
@@ -726,40 +714,40 @@ void L::returnFloorCloth(Vec2) {
 }
 
 void L::returnBasketCloth(Vec2) {
-  const int p = Picked_Cloth;
-  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
-  released();
-  engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  markCloth(BasketClothes, p, ClothFree);
-  cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), call([this, cloth] {
-                              if (Done_Count == 0) show_hand_hint(IntoDrumHint);
-                              cloth->setLocalZOrder(kInBasketZ);
-                            })));
+  basketClothes_.releaseHeld([this](size_t k) {
+    released();
+    engine::Node* cloth = basketClothes_[k].node;
+    markCloth(basketClothes_, k);
+    cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), call([this, cloth] {
+                                if (Done_Count == 0) show_hand_hint(IntoDrumHint);
+                                cloth->setLocalZOrder(kInBasketZ);
+                              })));
+  });
 }
 
 void L::returnDrumCloth(Vec2) {
-  const int p = Picked_Cloth;
-  if (p < 1 || Cloth_States[BasketClothes][size_t(p)] != ClothPicked) return;
-  released();
-  engine::Sprite* cloth = Basket_Clothes[size_t(p)];
-  markCloth(BasketClothes, p, ClothFree);
-  cloth->runAction(sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
-                              Machine_Clothes[size_t(p)]->setVisible(true);
-                              if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
-                            })));
+  basketClothes_.releaseHeld([this](size_t k) {
+    released();
+    markCloth(basketClothes_, k);
+    basketClothes_[k].node->runAction(
+        sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, k] {
+                   Machine_Clothes[k + 1]->setVisible(true);
+                   if (Done_Count == 0) show_hand_hint(OutOfDrumHint);
+                 })));
+  });
 }
 
 void L::returnHangingCloth(Vec2) {
-  const int p = Picked_Cloth;
-  if (p < 1 || Cloth_States[CleanClothes][size_t(p)] != ClothPicked) return;
-  released();
-  markCloth(CleanClothes, p, ClothFree);
-  Hanger_Shadows[size_t(p)]->setVisible(false);
-  Hanging_Clothes[size_t(p)]->runAction(
-      sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, p] {
-                 Clean_Clothes[size_t(p)]->setVisible(true);
-                 if (Done_Count == 0) show_hand_hint(OntoLineHint);
-               })));
+  cleanClothes_.releaseHeld([this](size_t k) {
+    released();
+    markCloth(cleanClothes_, k);
+    cleanClothes_[k].carried.ghost->setVisible(false);
+    cleanClothes_.carriedNode(k)->runAction(
+        sequence(moveTo(kReturnFlight, Pick_Home), hide(), call([this, k] {
+                   cleanClothes_[k].node->setVisible(true);
+                   if (Done_Count == 0) show_hand_hint(OntoLineHint);
+                 })));
+  });
 }
 
 // ---- the purchase ----

@@ -73,10 +73,8 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
     OnFloor = Free,
     InSmallBasket = 10,
   };
-  // A basket or clean cloth's state (Cloth_States, by ClothSet), shown as its
-  // opacity (written by markCloth, never read back).
-  enum ClothState : int { ClothFree, ClothPicked, ClothPlaced };
-  enum ClothSet : int { BasketClothes, CleanClothes };
+  // A basket or clean cloth's state in its group (waiting, held, placed), shown as its opacity
+  // (written by markCloth, never read back).
   static constexpr uint8_t kClothFree = 255, kClothPicked = 254, kClothPlaced = 253;
   static constexpr float kPatchFinished = 1.0f;  // a done patch's or stain's rotation (shown only)
 
@@ -257,6 +255,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void brush(engine::Vec2 point);
   void glueCrack(engine::Vec2 point);
   void dragClothToDrum(engine::Vec2 point);
+  // The basket cloth in hand into `mouth` (the last one taken follows the finger on).
+  void dragBasketCloth(engine::Vec2 point, const engine::Rect& mouth,
+                       void (LaundryRoomCleaning::*in)(size_t));
   void pourDetergent(engine::Vec2 point);
   void dragClothToBasket(engine::Vec2 point);
   void dragClothToLine(engine::Vec2 point);
@@ -282,12 +283,12 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   // A patch the rub wiped: turned finished and sparkled. The patches wiped so far.
   int patchWiped(size_t patch);
   void rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* particles);
-  void markCloth(int set, int i, int state);
-  void clothArrives(int step, int set, int i, bool hidden);
-  void clothInDrum();
+  void markCloth(const common::DragGroup& clothes, size_t k);
+  void clothArrives(int step, common::DragGroup& clothes, size_t k, bool hidden);
+  void clothInDrum(size_t k);
   void detergentIn();
-  void clothInBasket();
-  void clothHung();
+  void clothInBasket(size_t k);
+  void clothHung(size_t k);
   void paymentReceived() override;
 
   engine::Sprite* Room_Bg = nullptr;
@@ -312,7 +313,9 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   std::array<engine::Vec2, kClothes + 1> Basket_Cloth_Points{};
   std::array<engine::Sprite*, kClothes + 1> Basket_Clothes{};
   std::array<engine::Sprite*, kClothes + 1> Clean_Clothes{};
-  std::array<std::array<int, kClothes + 1>, 2> Cloth_States{};  // by ClothSet
+  // From 0: into the drum and out to the basket; onto the line (the hanging cloth carried, its
+  // shadow shown meanwhile).
+  common::DragGroup basketClothes_, cleanClothes_;
   std::array<engine::Sprite*, kClothes + 1> Hanging_Clothes{};
   std::array<engine::Vec2, kStains + 1> Stain_Points{};
   std::array<engine::Sprite*, kStains + 1> Liquid_Stains{};
@@ -343,5 +346,4 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   engine::Vec2 Pick_Home{};
   engine::Vec2 Touch_Point{};
   int Loop_Sound_Id = 0;
-  int Picked_Cloth = 0;
 };

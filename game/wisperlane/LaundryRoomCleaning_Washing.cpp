@@ -19,27 +19,26 @@ using namespace laundry;
 
 // ---- the washing half's drops ----
 
-// A carried cloth arrives: the pop, the step, one more counted, the arrow hidden, and the cloth it
-// was marked placed (and hidden, where its twin shows in its stead).
-void L::markCloth(int set, int i, int state) {
+// A cloth's opacity shows its state in its group (waiting, held, placed).
+void L::markCloth(const common::DragGroup& clothes, size_t k) {
   static constexpr uint8_t kOpacities[] = {kClothFree, kClothPicked, kClothPlaced};
-  Cloth_States[size_t(set)][size_t(i)] = state;
-  (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setOpacity(kOpacities[state]);
+  clothes[k].node->setOpacity(kOpacities[clothes[k].state]);
 }
 
-void L::clothArrives(int step, int set, int i, bool hidden) {
+// A carried cloth arrives (its group placed it): the pop, the step, one more counted, the arrow
+// hidden, and the cloth marked placed (and hidden, where its twin shows in its stead).
+void L::clothArrives(int step, common::DragGroup& clothes, size_t k, bool hidden) {
   common::playOnce("bubble_pop 2.mp3");
   step_ = step;
   ++Done_Count;
   if (hand()) hand()->HideArrow1();
-  markCloth(set, i, ClothPlaced);
-  if (hidden) (set == BasketClothes ? Basket_Clothes : Clean_Clothes)[size_t(i)]->setVisible(false);
+  markCloth(clothes, k);
+  if (hidden) clothes[k].node->setVisible(false);
 }
 
-void L::clothInDrum() {
-  const int p = Picked_Cloth;
-  clothArrives(ClothInDrum, BasketClothes, p, true);
-  engine::Sprite* inDrum = Machine_Clothes[size_t(p)];
+void L::clothInDrum(size_t k) {
+  clothArrives(ClothInDrum, basketClothes_, k, true);
+  engine::Sprite* inDrum = Machine_Clothes[k + 1];
   inDrum->setVisible(true);
   inDrum->setLocalZOrder(Done_Count);
   if (Done_Count == kClothes) {
@@ -77,10 +76,9 @@ void L::detergentIn() {
                })));
 }
 
-void L::clothInBasket() {
-  const int p = Picked_Cloth;
-  clothArrives(Hanging, BasketClothes, p, true);
-  engine::Sprite* clean = Clean_Clothes[size_t(p)];
+void L::clothInBasket(size_t k) {
+  clothArrives(Hanging, basketClothes_, k, true);
+  engine::Sprite* clean = Clean_Clothes[k + 1];
   clean->setVisible(true);
   if (Done_Count == kClothes) {
     Machine_Door_Open->setVisible(false);
@@ -101,11 +99,10 @@ void L::clothInBasket() {
                             })));
 }
 
-void L::clothHung() {
-  const int p = Picked_Cloth;
-  clothArrives(Hung, CleanClothes, p, false);
-  engine::Sprite* hung = Hanging_Clothes[size_t(p)];
-  hung->setPosition(Hanger_Shadows[size_t(p)]->getPosition());
+void L::clothHung(size_t k) {
+  clothArrives(Hung, cleanClothes_, k, false);
+  engine::Sprite* hung = Hanging_Clothes[k + 1];
+  hung->setPosition(Hanger_Shadows[k + 1]->getPosition());
   if (Done_Count < kClothes) {
     hung->runAction(sequence(rotateBy(0.3f, 360.0f), call([this, hung] {
                                Is_Busy = Idle;

@@ -202,6 +202,7 @@ void Money_Give::buildNotes() {
       note->setVisible(false);
       note->setTag(value);
       notes_.push_back(note);
+      noteValues_.push_back(value);
     }
   };
   add(Total_note_Of_50_Rs, "SS_Note_1.png", 50);
@@ -244,14 +245,17 @@ void Money_Give::Enter_Note(float) {
   for (int k = 1; k <= int(notes_.size()); ++k) {
     engine::Sprite* n = notes_[size_t(k - 1)];
     n->runAction(sequence(
-        delay(float(k) * 0.5f), show(),
+        delay(float(k) * 0.5f), call([this, n, k] {
+          n->setVisible(true);
+          noteDrag_.add(n, noteHome(k));
+        }),
         spawn(moveTo(0.5f, noteHome(k)), rotateBy(0.5f, 360.0f),
               call([] { common::playOnce("SS_Money_Fly.mp3"); }),
               sequence(delay(0.1f), call([n] { n->setLocalZOrder(3); })))));
   }
   if (background_)
     background_->runAction(sequence(delay(std::max(0.0f, float(Total_Note - 3))), call([this] {
-                                      if (drawer_) drawer_->setTag(kDrawerArmedOpen);
+                                      setDrawer(kDrawerArmedOpen);
                                       if (Hand_Money_Give)
                                         Hand_Money_Give->Arrow1Indi(kDrawerAt, 0.0f, 1.0f, -1);
                                     })));
@@ -265,20 +269,19 @@ void Money_Give::Show_Hint_To_Put_Money(float) {
 }
 
 void Money_Give::check_indication() {
-  engine::Sprite* n = note(carry_.held);
-  const Compartment* c = n ? compartment(n->getTag()) : nullptr;
+  const int k = noteDrag_.held();
+  const Compartment* c = k >= 0 ? compartment(noteValues_[size_t(k)]) : nullptr;
   if (c && Hand_Money_Give) Hand_Money_Give->Arrow1Indi(c->arrow, 0.0f, 1.0f, -1);
 }
 
-void Money_Give::Money_Goes_To_Drawer() {
-  engine::Sprite* n = note(carry_.held);
-  const Compartment* c = n ? compartment(n->getTag()) : nullptr;
-  if (!c || !n->getBoundingBox().intersectsRect(c->box)) return;
+// The note k over its value's compartment, placed there (the group placed it).
+void Money_Give::Money_Goes_To_Drawer(size_t k) {
+  engine::Node* n = noteDrag_[k].node;
+  const Compartment* c = compartment(noteValues_[k]);
   int& placed = c->value == 50 ? placed50_ : c->value == 20 ? placed20_ : placed10_;
   ++placed;
   common::playOnce("put_sfx.mp3");
   n->setPosition(c->slots[std::clamp(placed, 1, 5) - 1]);
-  carry_.drop();
   if (Hand_Money_Give) {
     Hand_Money_Give->HideArrow1();
     Hand_Money_Give->Particle(c->sparkle, 0.2f, false);
@@ -294,7 +297,7 @@ void Money_Give::Check_Done() {
   engine::log("check complete");
   if (background_)
     background_->runAction(sequence(delay(0.2f), call([this] {
-                                      if (drawer_) drawer_->setTag(kDrawerArmedClose);
+                                      setDrawer(kDrawerArmedClose);
                                       if (Hand_Money_Give)
                                         Hand_Money_Give->Arrow1Indi(kDrawerAt - Vec2(0, 80), 0.0f,
                                                                     1.0f, -1);
@@ -320,16 +323,15 @@ void Money_Give::onTouchBegan(Vec2 at) {
 
 bool Money_Give::tapDrawer(Vec2 at) {
   if (!drawer_ || !hits(drawer_, at)) return false;
-  const int tag = drawer_->getTag();
-  if (tag != kDrawerArmedOpen && tag != kDrawerArmedClose) return false;
+  if (drawerState_ != kDrawerArmedOpen && drawerState_ != kDrawerArmedClose) return false;
   common::playOnce(kTap);
   if (Hand_Money_Give) Hand_Money_Give->HideArrow1();
-  if (tag == kDrawerArmedOpen) {
-    drawer_->setTag(kDrawerOpen);
+  if (drawerState_ == kDrawerArmedOpen) {
+    setDrawer(kDrawerOpen);
     drawer_->setTexture("SS_Drawer_Open.png");
     scheduleOnce(ENGINE_SEL(Money_Give::Show_Hint_To_Put_Money), 0.5f);
   } else {
-    drawer_->setTag(kDrawerClosed);
+    setDrawer(kDrawerClosed);
     drawer_->setTexture("SS_Drawer_Close.png");
     Enter_Money_Give_Next_Btn(0.5f);
     for (engine::Sprite* n : notes_) n->setVisible(false);
@@ -339,40 +341,42 @@ bool Money_Give::tapDrawer(Vec2 at) {
   return true;
 }
 
+void Money_Give::setDrawer(DrawerTag state) {
+  drawerState_ = state;
+  if (drawer_) drawer_->setTag(state);
+}
+
 // Only a note that has come in (shown) can be taken; taking it stops its flight, so a note
 // picked while the last ones fly in stays under the finger.
 bool Money_Give::pickNote(Vec2 at) {
-  if (!carry_.canPick(background_)) return false;
-  for (size_t i = 0; i < notes_.size(); ++i) {
-    engine::Sprite* n = notes_[i];
-    if (n->getTag() == kPlacedTag || !n->isVisible() || !hits(n, at)) continue;
-    carry_.pick(background_, n, int(i) + 1, at, 20);
-    n->setRotation(0.0f);
-    if (hintNote_) {
-      hintNote_->stopAllActions();
-      hintNote_->setVisible(false);
-      hintNoteDone_ = true;
-    }
-    check_indication();
-    return true;
+  const int k = wisperlane::pickForShop(noteDrag_, background_, at, 20);
+  if (k < 0) return false;
+  noteDrag_[size_t(k)].node->setRotation(0.0f);
+  if (hintNote_) {
+    hintNote_->stopAllActions();
+    hintNote_->setVisible(false);
+    hintNoteDone_ = true;
   }
-  return false;
+  check_indication();
+  return true;
 }
 
 void Money_Give::onTouchMoved(Vec2 at) {
-  engine::Sprite* n = note(carry_.held);
-  if (!n) return;
-  n->setPosition(at + Vec2(0, 60));
-  Money_Goes_To_Drawer();
+  noteDrag_.followUntil(
+      at + Vec2(0, 60),
+      [this](size_t k) {
+        const Compartment* c = compartment(noteValues_[k]);
+        return c && noteDrag_[k].node->getBoundingBox().intersectsRect(c->box);
+      },
+      [this](size_t k) { Money_Goes_To_Drawer(k); });
 }
 
 void Money_Give::onTouchEnded(Vec2) {
-  engine::Sprite* n = note(carry_.held);
-  if (!n) return;
-  n->setPosition(noteHome(carry_.held));
-  n->setLocalZOrder(3);
-  carry_.drop();
-  if (Hand_Money_Give) Hand_Money_Give->HideArrow1();
+  noteDrag_.releaseHeld([this](size_t k) {
+    noteDrag_[k].node->setPosition(noteDrag_[k].home);
+    noteDrag_[k].node->setLocalZOrder(3);
+    if (Hand_Money_Give) Hand_Money_Give->HideArrow1();
+  });
 }
 
 void Money_Give::tapNext(Vec2 at) {

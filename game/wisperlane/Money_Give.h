@@ -13,7 +13,7 @@
 
 class Money_Give : public engine::Layer {
  public:
-  // Drawer tags.
+  // The drawer's state (drawerState_), written with its tag.
   enum DrawerTag { kDrawerIncoming = -1, kDrawerArmedOpen = 10, kDrawerOpen = 30,
                    kDrawerArmedClose = 50, kDrawerClosed = 100 };
   static constexpr int kPlacedTag = 500;
@@ -56,7 +56,7 @@ class Money_Give : public engine::Layer {
   void Entry_Effect();
   void No_Coin_Popup_Open();
   void check_indication();
-  void Money_Goes_To_Drawer();
+  void Money_Goes_To_Drawer(size_t k);
   void Check_Done();
   void Enter_Money_Give_Next_Btn(float delay);
 
@@ -80,6 +80,7 @@ class Money_Give : public engine::Layer {
   void onTouchMoved(engine::Vec2 at);
   void onTouchEnded(engine::Vec2 at);
   bool tapDrawer(engine::Vec2 at);
+  void setDrawer(DrawerTag state);
   bool pickNote(engine::Vec2 at);
   void tapNext(engine::Vec2 at);
 
@@ -89,13 +90,15 @@ class Money_Give : public engine::Layer {
   int Total_note_Of_20_Rs = 0;
   int Total_note_Of_10_Rs = 0;
   int placed50_ = 0, placed20_ = 0, placed10_ = 0;
-  wisperlane::Carry carry_;  // the note under the finger
+  DrawerTag drawerState_ = kDrawerIncoming;
   int itemCount_ = 0;
   engine::Sprite* items_[kMaxItems + 1] = {};
   bool hintNoteDone_ = false;  // a note was picked: the hint note is gone for good
   const char* itemNames_[kMaxItems + 1] = {};
   engine::Vec2 itemPlaces_[kMaxItems + 1];
   std::vector<engine::Sprite*> notes_;  // 50s, then 20s, then 10s
+  std::vector<int> noteValues_;         // each note's value (also its tag until it is placed)
+  common::DragGroup noteDrag_;          // the notes shown so far, in order: one at a time held
   engine::Vec2 homes_[kNoteHomes + 1];
   int homeCount_ = 0;
 

@@ -129,6 +129,8 @@ void Purchase_Screen::buildItems(const std::vector<ShopItem>& shelf) {
     item->setTag(row.tag);
     items_.push_back(item);
     places_.push_back(row.place);
+    numbers_.push_back(row.tag);
+    itemDrag_.add(item, row.place);
     wisperlane::addPriceTag(item, Final_Price[i + 1], pricesShown);
     item->runAction(sequence(
         delay(float(i + 1) * 0.3f),
@@ -158,10 +160,10 @@ void Purchase_Screen::Popup_Open(float wait) {
     bubble_->runAction(sequence(delay(wait), spawn(scaleTo(0.5f, 1.0f),
                                                    call([] { common::playOnce(kEntry); }))));
   for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i]->getTag() != wanted_) continue;
+    if (numbers_[i] != wanted_) continue;
     if (bubblePicture_) {
       bubblePicture_->setTexture(shelf(Which_Level_Wisperlane)[i].picture);
-      bubblePicture_->setTag(wanted_);
+      bubbleWants_ = wanted_;
     }
     if (Hand_Purchase_Screen)
       Hand_Purchase_Screen->OneWayMove(places_[i], kBasketPoint, 0, wait + 0.5f, 1.0f, -1);
@@ -169,27 +171,21 @@ void Purchase_Screen::Popup_Open(float wait) {
   }
 }
 
-void Purchase_Screen::Basket_Action() {
-  engine::Sprite* held = item(carry_.held);
-  if (!held) return;
-  const int wantedTag = bubblePicture_ ? bubblePicture_->getTag() : -1;
-  engine::log("%d %d", held->getTag(), wantedTag);
-  if (held->getBoundingBox().intersectsRect(kBasketBox) &&
-      background_->getNumberOfRunningActions() == 0 && held->getTag() == wantedTag)
-    Check_Coin();
+bool Purchase_Screen::Basket_Action(size_t k) {
+  engine::log("%d %d", numbers_[k], bubbleWants_);
+  return items_[k]->getBoundingBox().intersectsRect(kBasketBox) &&
+         background_->getNumberOfRunningActions() == 0 && numbers_[k] == bubbleWants_;
 }
 
-void Purchase_Screen::Check_Coin() {
-  engine::Sprite* held = item(carry_.held);
-  const size_t index = size_t(carry_.held - 1);
+void Purchase_Screen::Check_Coin(size_t k) {
+  engine::Sprite* held = items_[k];
   if (Hand_Purchase_Screen) Hand_Purchase_Screen->HideArrow1();
-  carry_.drop();
-  if (!held) return;
   const int price = wanted_ < kFinalPriceSlots ? Final_Price[wanted_] : 0;
   // Coins on their way count: a payment still flying out is spent already.
   if (coin_panal::spendable() < price) {
-    dropBack(held, index);
-    background_->setTag(kLockedTag);
+    itemDrag_[k].state = common::DragGroup::Waiting;  // back on its shelf
+    dropBack(k);
+    lock();
     No_Coin_Popup_Open();
     engine::log("No Coin");
     return;
@@ -233,39 +229,37 @@ void Purchase_Screen::onTouchBegan(Vec2 at) {
 // Only items on the shelf are taken (not those in the basket); a pick stops the item's own
 // actions, so its pop-up bob does not move it under the finger.
 bool Purchase_Screen::pickItem(Vec2 at) {
-  if (!carry_.canPick(background_) || background_->getTag() != -1) return false;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    engine::Sprite* it = items_[i];
-    if (it->getParent() != this || !hits(it, at)) continue;
-    carry_.pick(background_, it, int(i) + 1, at, 10);
-    it->setScale(1.0f);
-    if (Hand_Purchase_Screen) {
-      Hand_Purchase_Screen->HideHand();
-      Hand_Purchase_Screen->Arrow1Indi(kBasketPoint, 0.0f, 1.0f, -1);
-    }
-    return true;
+  if (locked_) return false;
+  const int k = wisperlane::pickForShop(itemDrag_, background_, at, 10);
+  if (k < 0) return false;
+  items_[size_t(k)]->setScale(1.0f);
+  if (Hand_Purchase_Screen) {
+    Hand_Purchase_Screen->HideHand();
+    Hand_Purchase_Screen->Arrow1Indi(kBasketPoint, 0.0f, 1.0f, -1);
   }
-  return false;
+  return true;
 }
 
 void Purchase_Screen::onTouchMoved(Vec2 at) {
-  engine::Sprite* held = item(carry_.held);
-  if (!held) return;
-  held->setPosition(at + Vec2(0, 100));
-  Basket_Action();
+  itemDrag_.followUntil(at + Vec2(0, 100), [this](size_t k) { return Basket_Action(k); },
+                        [this](size_t k) { Check_Coin(k); });
 }
 
 void Purchase_Screen::onTouchEnded(Vec2) {
-  engine::Sprite* held = item(carry_.held);
-  if (!held) return;
-  dropBack(held, size_t(carry_.held - 1));
-  if (Hand_Purchase_Screen) Hand_Purchase_Screen->HideArrow1();
-  carry_.drop();
+  itemDrag_.releaseHeld([this](size_t k) {
+    dropBack(k);
+    if (Hand_Purchase_Screen) Hand_Purchase_Screen->HideArrow1();
+  });
 }
 
-void Purchase_Screen::dropBack(engine::Sprite* held, size_t index) {
-  held->setPosition(places_[index]);
-  held->setLocalZOrder(2);
+void Purchase_Screen::dropBack(size_t k) {
+  items_[k]->setPosition(places_[k]);
+  items_[k]->setLocalZOrder(2);
+}
+
+void Purchase_Screen::lock() {
+  locked_ = true;
+  background_->setTag(kLockedTag);
 }
 
 // The counter takes the shop's place once Next has rocked.

@@ -32,8 +32,8 @@ class Purchase_Screen : public engine::Layer {
 
   void Enter_Trolly();
   void Popup_Open(float delay);
-  void Basket_Action();
-  void Check_Coin();
+  bool Basket_Action(size_t k);  // whether the held item k is taken into the basket
+  void Check_Coin(size_t k);
   void No_Coin_Popup_Open();
   void Enter_Shoping_Next_Btn(float delay);
   void EnabledKeyBack(float) {}
@@ -55,12 +55,16 @@ class Purchase_Screen : public engine::Layer {
   void onTouchEnded(engine::Vec2 at);
   bool pickItem(engine::Vec2 at);
   void tapNext(engine::Vec2 at);
-  void dropBack(engine::Sprite* held, size_t index);
+  void dropBack(size_t k);
+  void lock();  // no coins enough: the shelves answer no more
 
   int wanted_ = 1;
-  wisperlane::Carry carry_;  // the item under the finger
+  int bubbleWants_ = -1;  // the wanted number the bubble shows
+  bool locked_ = false;   // written with the background's tag
   std::vector<engine::Sprite*> items_;
   std::vector<engine::Vec2> places_;
+  std::vector<int> numbers_;  // each item's wanted number (also its tag until it is bought)
+  common::DragGroup itemDrag_;  // one item at a time held; placed once in the basket
 
   engine::Sprite* background_ = nullptr;
   engine::SkeletonNode* girl_ = nullptr;

@@ -320,9 +320,7 @@ void P::award(Vec2 from) {
 void P::hideHints() { tray_.stopHand(); }
 
 void P::hideOverlay() {
-  if (!overlays_.hand) return;
-  overlays_.hand->stopAllActions();
-  overlays_.hand->setVisible(false);
+  if (overlays_.hand) overlays_.hand->ShowOverlay(false);
 }
 
 // The finishing sparkle of kind 3, its praise, placed at a point.

@@ -273,8 +273,9 @@ void P::scrubPool(Vec2 point) {
   const auto rub = common::rubSpots(n_.dropMarker, {&n_.poolDirt, 1}, kDirtRub, n_.progress.bar());
   if (rub.rubbed.empty()) return;
   scrubSoundId_.resume();
-  for (engine::Sprite* drop : {n_.liquidDrop[1], n_.liquidDrop[2]})
-    drop->setOpacity(uint8_t(drop->getOpacity() + kDirtRub.step));  // they fade with the dirt
+  // the drops fade with the dirt, written from its opacity (its last step, where the rub clears it)
+  const int dirt = rub.done.empty() ? n_.poolDirt->getOpacity() : kDirtRub.lowerDoneAt;
+  for (engine::Sprite* drop : {n_.liquidDrop[1], n_.liquidDrop[2]}) drop->setOpacity(uint8_t(dirt));
   if (!rub.done.empty()) spongeDone();
 }
 

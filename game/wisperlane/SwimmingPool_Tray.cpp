@@ -99,8 +99,7 @@ void P::jarComes() {
 void P::objectBinComes() {
   n_.dropMarker->setPosition(kBinMouth);
   if (overlays_.hand) {
-    overlays_.hand->stopAllActions();
-    overlays_.hand->setVisible(true);
+    overlays_.hand->ShowOverlay(true);
     overlays_.hand->OneWayMove(hintTargetPoint_, hintToolPoint_, -90, 0.0f, 0.5f, -1);
   }
   slideParts({n_.objectBinFront, n_.objectBinBack}, kRight, 0.5f, kIn,

@@ -98,18 +98,17 @@ void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait) {
       repeat(sequence(scaleTo(0.2f, s * 1.1f), scaleTo(0.2f, s)), 4294967295u)));
 }
 
-bool Carry::canPick(const engine::Node* guard) const {
-  return !dragging() && guard && guard->getNumberOfRunningActions() == 0;
-}
-
-void Carry::pick(engine::Node* guard, engine::Sprite* thing, int number, engine::Vec2 at,
-                 int heldZ) {
+int pickForShop(common::DragGroup& things, engine::Node* guard, engine::Vec2 at, int heldZ) {
+  if (things.held() >= 0 || !guard || guard->getNumberOfRunningActions() > 0) return -1;
+  const int k = things.pickFirstAt(at);
+  if (k < 0) return -1;
   guard->runAction(delay(0.2f));
   common::playOnce("tapbutton.mp3");
-  held = number;
+  engine::Node* thing = things[size_t(k)].node;
   thing->stopAllActions();
   thing->setPosition(at);
   thing->setLocalZOrder(heldZ);
+  return k;
 }
 
 bool tapShopNext(engine::Sprite* next, engine::Vec2 at, engine::ActionPtr after) {

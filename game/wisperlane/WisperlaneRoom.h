@@ -8,6 +8,7 @@
 // A room's shop step is openPurchaseStory(); its per-frame update asks paymentArrived().
 #include <functional>
 
+#include "common/DragGroup.h"
 #include "common/SceneFrame.h"
 #include "engine/engine.h"
 
@@ -68,16 +69,11 @@ bool paymentArrived();
 // and the entry sound, then pulsing to 1.1 times its scale and back, 0.2 s each way, endlessly.
 void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait);
 
-// The drag of the shop screens: one thing at a time, numbered from 1, picked only while the guard
-// node runs nothing. A pick starts the guard's 0.2 s, clicks, stops the thing's own actions (its
-// flight in or its bob, so none moves it under the finger) and puts it under the finger at heldZ.
-struct Carry {
-  int held = 0;  // 0: nothing held
-  bool dragging() const { return held != 0; }
-  bool canPick(const engine::Node* guard) const;
-  void pick(engine::Node* guard, engine::Sprite* thing, int number, engine::Vec2 at, int heldZ);
-  void drop() { held = 0; }
-};
+// The pick of the shop screens' drag: one thing of the group at a time, taken only while the guard
+// node runs nothing. The first waiting thing under the finger is taken; the guard's 0.2 s starts,
+// a click, the thing's own actions stopped (its flight in or its bob, so none moves it under the
+// finger) and the thing put under the finger at heldZ. Returns its index, or -1.
+int pickForShop(common::DragGroup& things, engine::Node* guard, engine::Vec2 at, int heldZ);
 
 // A Next of the shop screens tapped (its tag still unset): the click, its actions stopped, scale 1,
 // tag 10, a rock of 5 degrees and back (0.2 s each), then `after` (null: nothing). False for a

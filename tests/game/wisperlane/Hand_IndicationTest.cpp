@@ -62,4 +62,21 @@ TEST_F(HandTest, OnePraisePerOneAndAHalfSecondsRotatingThroughTenClips) {
   EXPECT_EQ(countSound("NB_Full_Screen.mp3"), 1u);
 }
 
+// Hidden whole, the overlay's bursts still to start never start (nor sound); shown again, what it
+// holds shows where it stood and new bursts run.
+TEST_F(HandTest, TheOverlayHiddenWholeCancelsItsWaitingBursts) {
+  openRoom(1);
+  Hand_Indication* hand = StandInRoom::hand;
+  hand->Particle({200, 200}, 0.5f, true);
+  hand->ShowOverlay(false);
+  d.seconds(1.0f);
+  EXPECT_FALSE(hand->isVisible());
+  EXPECT_EQ(countSound("NB_Full_Screen.mp3"), 0u);
+  hand->ShowOverlay(true);
+  EXPECT_TRUE(hand->isVisible());
+  hand->Particle({200, 200}, 0.0f, true);
+  d.seconds(0.1f);
+  EXPECT_EQ(countSound("NB_Full_Screen.mp3"), 1u);
+}
+
 }  // namespace

@@ -143,6 +143,7 @@ class RubStage {
   // many it took.
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
+  bool allTaken() const { return !taken_.empty() && std::ranges::all_of(taken_, std::identity{}); }
 
   // ---- each patch met at points of its own, not by its box (a bowl at two points of its rim) ----
   // takeEach meets patch i when a head's box holds one of points[i] (a bind forgets them).

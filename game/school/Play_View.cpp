@@ -207,33 +207,33 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     toolPick(&P::bucketTool_),
     toolPick(&P::oilCanTool_),
 
-    on(kAnyStep, Moved, &P::carryTrash),
-    on(kAnyStep, Moved, &P::closeTrashWhenAllIn),
+    on(TrashWaits, Moved, &P::carryTrash),
+    on(TrashWaits, Moved, &P::closeTrashWhenAllIn),
     toolCarry(&P::racketTool_),
     on(RacketHeld, Moved, &P::swatFlies),
-    on(kAnyStep, Moved, &P::finishFliesWhenAllGone),
+    on(RacketHeld, Moved, &P::finishFliesWhenAllGone),
     toolCarry(&P::cutterTool_),
     toolCarry(&P::mowerTool_),
     on(Mowing, Moved, &P::mowLawn),
-    on(kAnyStep, Moved, &P::finishLawnWhenBarFull),
+    on(Mowing, Moved, &P::finishLawnWhenBarFull),
     toolCarry(&P::sprayTool_),
     on(Spraying, Moved, &P::sprayFoam),
-    on(kAnyStep, Moved, &P::finishSprayWhenBarFull),
+    on(Spraying, Moved, &P::finishSprayWhenBarFull),
     toolCarry(&P::brushTool_),
     on(Brushing, Moved, &P::brushRide),
-    on(kAnyStep, Moved, &P::finishBrushWhenBarFull),
+    on(Brushing, Moved, &P::finishBrushWhenBarFull),
     toolCarry(&P::screwdriverTool_),
     on(ScrewdriverHeld, Moved, &P::driveScrew),
-    on(kAnyStep, Moved, &P::finishScrewsWhenAllDriven),
+    on({ScrewdriverWaits, ScrewdriverHeld, ScrewTurning}, Moved, &P::finishScrewsWhenAllDriven),
     toolCarry(&P::welderTool_),
     on(Welding, Moved, &P::weldHandle),
     on(Welding, Moved, &P::finishWeldWhenBarFull),
     toolCarry(&P::bucketTool_),
     on(Rubbing, Moved, &P::rubGrime),
-    on(kAnyStep, Moved, &P::finishGrimeWhenBarFull),
+    on(Rubbing, Moved, &P::finishGrimeWhenBarFull),
     toolCarry(&P::oilCanTool_),
 
-    on(kAnyStep, Ended, &P::returnTrash),
+    on(TrashWaits, Ended, &P::returnTrash),
     toolRelease(&P::racketTool_),
     toolRelease(&P::cutterTool_),
     toolRelease(&P::mowerTool_),
@@ -578,10 +578,9 @@ void Play_View::swatFlies(Vec2 p) {
   });
 }
 
-// The flies come back into sight far off screen at the next frame, so the test fires once.
+// The move that swats the last fly ends the flies.
 void Play_View::finishFliesWhenAllGone(Vec2) {
-  for (engine::Sprite* fly : flies_)
-    if (fly->isVisible()) return;
+  if (!swatted_.allTaken()) return;
   endStage({.next = CutterWaits,
             .out = {{flies_, sequence(hide(), moveTo(0.01f, kFlyGone), show()), 0.0f, true},
                     {{racket_}, delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)), 0.0f,

@@ -734,4 +734,23 @@ TEST_F(LayerTest, TakeEachHandsOnEveryPatchItMeetsBeforeTheTake) {
                                               "met 0", "met 2"}));
 }
 
+// Every patch taken is what ends a meet-once stage: not while one is left, and never for a rub
+// bound to no patches at all; a new bind opens them again.
+TEST_F(LayerTest, TakeEachIsAllTakenOnlyOnceTheLastPatchIs) {
+  auto* racket = box({100, 100}, 20);
+  std::vector<engine::Node*> flies = {box({100, 100}, 20), box({400, 400}, 20)};
+  common::RubStage swat;
+  EXPECT_FALSE(swat.allTaken());
+  swat.bind({}, flies, nullptr, racket, nullptr);
+  swat.takeEach([](size_t) {});
+  EXPECT_FALSE(swat.allTaken());
+  racket->setPosition({400, 400});
+  swat.takeEach([](size_t) {});
+  EXPECT_TRUE(swat.allTaken());
+  swat.bind({}, flies, nullptr, racket, nullptr);
+  EXPECT_FALSE(swat.allTaken());
+  swat.bind({}, {}, nullptr, racket, nullptr);
+  EXPECT_FALSE(swat.allTaken());
+}
+
 }  // namespace

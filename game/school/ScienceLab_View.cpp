@@ -64,7 +64,7 @@ constexpr Vec2 kTapeStripAt[S::kWires] = {
 constexpr float kTapeStripTurn[S::kWires] = {0.0f, 10.0f, 5.0f};
 constexpr Vec2 kUpperHandleAway{2222.0f, 4444.0f};
 constexpr Vec2 kLowerHandleAway{-2222.0f, 4444.0f};
-constexpr int kJoined = 250, kWired = 255;
+constexpr int kJoined = 250, kWired = 255;  // a wire's look once joined, and once wired
 constexpr Vec2 kPanelStart{-589.239273f, 160.800201f};
 constexpr Vec2 kPanelHome{89.239273f, 160.800201f};
 constexpr Vec2 kTapeStart{-409.070267f, 111.600197f};
@@ -530,10 +530,9 @@ void ScienceLab_View::pickWireEnd(Vec2 p) {
 }
 
 void ScienceLab_View::carryWireEnd(Vec2 p) {
-  handles_.followToOwnTarget(
-      p, [this](size_t h) { return handles_[(h + kWires) % (2 * kWires)].node; },
-      [this](size_t h) {
-        const size_t pair = h % kWires;
+  handles_.followToPartner(
+      p, [](size_t h) { return (h + kWires) % (2 * kWires); },
+      [this](size_t pair) {
         handles_[pair].node->setPosition(kUpperHandleAway);
         handles_[pair + kWires].node->setPosition(kLowerHandleAway);
         fullWires_[pair]->setOpacity(kJoined);
@@ -545,8 +544,7 @@ void ScienceLab_View::carryWireEnd(Vec2 p) {
 }
 
 void ScienceLab_View::finishWiringWhenAllJoined(Vec2) {
-  for (engine::Sprite* wire : fullWires_)
-    if (wire->getOpacity() != kJoined) return;
+  if (!handles_.closeIfAllPlaced()) return;
   endStage({.next = TapeWaits,
             .marks = {{fullWires_, kWired}},
             .in = {{{toolPanel_}, moveTo(1.0f, kPanelHome), 1.0f},

@@ -164,7 +164,7 @@ class ScienceLab_View : public school::SchoolActivity {
   std::array<engine::Sprite*, kWires> tapeStrips_{};
   engine::Sprite* boxCover_ = nullptr;
   engine::Sprite *toolPanel_ = nullptr, *tapeThumb_ = nullptr, *newFuse_ = nullptr;
-  common::DragGroup handles_;  // upper 1..3, then lower 1..3
+  common::DragGroup handles_;  // upper 1..3, then lower 1..3; a pair placed once joined
   std::array<common::LoopSound, kWires> electricSounds_{};
   common::HeldTool tapeTool_, newFuseTool_;
   // hit sprites

@@ -447,6 +447,8 @@ void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
   swatted_.bind({}, {flies_.begin(), flies_.end()}, nullptr, &racketTool_);
+  racketTool_.carriesBeside(flySmoke_, kRacketOffset);  // the puff and sparkle at its head
+  racketTool_.carriesBeside(flyHitSparkle_, kRacketOffset);
   cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
                     .headArrives = true},
                    cutter_, nullptr, cutterHit_);
@@ -564,10 +566,7 @@ void Play_View::returnTrash(Vec2) {
 // Flies and lawn (steps 1 .. 8)
 
 // A fly under the racket's head puffs away and parks, once; its flight goes on, hidden.
-void Play_View::swatFlies(Vec2 p) {
-  const Vec2 head = p + kRacketOffset;
-  if (flySmoke_) flySmoke_->setPosition(head);
-  if (flyHitSparkle_) flyHitSparkle_->setPosition(head);
+void Play_View::swatFlies(Vec2) {
   swatted_.takeEach([this](size_t fly) {
     if (flySmoke_) flySmoke_->runAction(sequence(show(), delay(0.5f), hide()));
     if (flyHitSparkle_) flyHitSparkle_->runAction(sequence(show(), delay(1.0f), hide()));

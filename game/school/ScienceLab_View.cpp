@@ -154,7 +154,6 @@ const ScienceLab_View::TouchRow ScienceLab_View::kTouchRows[] = {
     toolPick(&S::newFuseTool_),
 
     toolCarry(&S::extinguisherTool_),
-    on(ExtinguisherHeld, Moved, &S::aimExtinguisherSpray),
     on(ExtinguisherHeld, Moved, &S::sprayFires),
     on(ExtinguisherHeld, Moved, &S::putOutReachedFires),
     on(ExtinguisherHeld, Moved, &S::finishFiresWhenBarFull),
@@ -310,6 +309,7 @@ void ScienceLab_View::bindTools() {
                           .loop = "fire_Extinguisher_sprayk.mp3", .loopStartsPaused = false,
                           .headOffset = kNozzleOffset, .backSound = nullptr},
                          extinguisher_, nullptr, nozzleHit_);
+  extinguisherTool_.carriesBeside(extinguisherSpray_, kJetOffset);
   extinguisherTool_.onPick([this] {
     if (extinguisherSpray_) extinguisherSpray_->setVisible(true);
   });
@@ -322,6 +322,7 @@ void ScienceLab_View::bindTools() {
                    .loopStartsPaused = false, .headOffset = kSprayOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
@@ -360,10 +361,6 @@ void ScienceLab_View::ViewEnd_Particle(float) {
 
 // =============================================================================================
 // Fire (steps 0 .. 2)
-
-void ScienceLab_View::aimExtinguisherSpray(Vec2 p) {
-  if (extinguisherSpray_) extinguisherSpray_->setPosition(p + kJetOffset);
-}
 
 void ScienceLab_View::sprayFires(Vec2) { dousing_.rub(); }
 
@@ -447,10 +444,7 @@ void ScienceLab_View::returnTrash(Vec2) {
 // =============================================================================================
 // Stains (steps 4 .. 8)
 
-void ScienceLab_View::sprayStains(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  soaking_.rub();
-}
+void ScienceLab_View::sprayStains(Vec2) { soaking_.rub(); }
 
 void ScienceLab_View::hideSoakedRings(Vec2) {
   for (size_t k = 0; k < kStains; ++k)

@@ -110,7 +110,6 @@ class ScienceLab_View : public school::SchoolActivity {
   void scheduleOpening() override;
 
   // ---- fire and trash (0 .. 3) ----
-  void aimExtinguisherSpray(engine::Vec2 p);
   void sprayFires(engine::Vec2 p);
   void putOutReachedFires(engine::Vec2 p);
   void finishFiresWhenBarFull(engine::Vec2 p);

@@ -446,13 +446,14 @@ void Toilet_ViewSchool::buildHitSprites() {
   hitSprite(this, {374.99f, 69.60f}, 1.5f);
 }
 
-// A brush of the scrubbed areas: carried by its hit box off the finger, its loop while it rubs, and
-// its bubbles back to their rest when it is let go.
+// A brush of the scrubbed areas: carried by its hit box off the finger with its bubbles beside it,
+// its loop while it rubs, and its bubbles back to their rest when it is let go.
 void Toilet_ViewSchool::bindBrush(common::HeldTool& tool, int waits, engine::Node* brush,
                                   engine::Node* hit, engine::ParticleSystem*& bubbles) {
   tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset,
              .pickOrder = PickOrder::ExtrasLoopClick},
             brush, nullptr, hit);
+  tool.carriesBeside(bubbles, kBrushOffset);
   tool.onRelease([&bubbles] {
     if (bubbles) bubbles->runAction(moveTo(0.5f, kBubblesRest));
   });
@@ -634,8 +635,7 @@ void Toilet_ViewSchool::pourIntoToilet() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubToilet(Vec2 p) {
-  if (toiletBrushBubbles_) toiletBrushBubbles_->setPosition(p + kBrushOffset);
+void Toilet_ViewSchool::scrubToilet(Vec2) {
   if (toiletRub_.rub() > 0) toiletBubbles_->setOpacity(uint8_t(toiletBubbles_->getOpacity() + 1));
 }
 
@@ -686,8 +686,7 @@ void Toilet_ViewSchool::pourIntoBasin() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubBasin(Vec2 p) {
-  if (basinBrushBubbles_) basinBrushBubbles_->setPosition(p + kBrushOffset);
+void Toilet_ViewSchool::scrubBasin(Vec2) {
   if (basinRub_.rub() > 0) basinBubbles_->setOpacity(uint8_t(basinBubbles_->getOpacity() + 1));
 }
 
@@ -750,8 +749,7 @@ void Toilet_ViewSchool::pourIntoRightUrinal() {
 }
 
 // Each urinal the brush's hit box meets counts by itself: a move over both counts twice.
-void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
-  if (urinalBrushBubbles_) urinalBrushBubbles_->setPosition(p + kBrushOffset);
+void Toilet_ViewSchool::scrubUrinals(Vec2) {
   for (size_t k = 0; k < 2; ++k)
     if (urinalRubs_[k].rub() > 0)
       urinalBubbles_[k]->setOpacity(uint8_t(urinalBubbles_[k]->getOpacity() + 2));

@@ -133,6 +133,7 @@ class RubStage {
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
   // its ceiling, each grown or shrunk one turned, each risen one at riseTo.
   bool spent() const;
+  bool spent(size_t patch) const { return !rubs(patches_[patch]); }  // this one patch
 
   // ---- each patch taken once, its look the scene's (a foam raised, a rinse) ----
   // Which patches are taken is kept here, never read from the nodes. A patch is met by the tool's

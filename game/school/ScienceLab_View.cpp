@@ -46,7 +46,6 @@ constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::Sta
                                   .share = S::kStainShare, .stepUp = 1, .ceiling = 245};
 constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
                                   .stepDown = 2, .wakes = common::LoopWake::EachPatch};
-constexpr int kSoaked = 245;
 constexpr int kSoakedFull = 255;  // every stain once the spray's stage ends
 constexpr int kFireOut = 0;       // a fire's opacity once the fires are out
 constexpr int kStainStart = 100;
@@ -161,7 +160,6 @@ const ScienceLab_View::TouchRow ScienceLab_View::kTouchRows[] = {
     on(TrashWaits, Moved, &S::closeTrashWhenAllIn),
     toolCarry(&S::sprayTool_),
     on(SprayHeld, Moved, &S::sprayStains),
-    on(SprayHeld, Moved, &S::hideSoakedRings),
     on(SprayHeld, Moved, &S::finishSprayWhenBarFull),
     toolCarry(&S::wiperTool_),
     on(WiperHeld, Moved, &S::wipeStains),
@@ -326,6 +324,9 @@ void ScienceLab_View::bindTools() {
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
+  soaking_.onGiveWay([this](size_t k) {  // a stain soaked through loses its ring
+    if (soaking_.spent(k)) rings_[k]->setVisible(false);
+  });
 
   wiperTool_.bind({.waits = WiperWaits, .home = kWiperHome, .loop = "ointment_rubbingk.mp3",
                    .headOffset = kWiperOffset, .pickOrder = PickOrder::ExtrasLoopClick},
@@ -445,11 +446,6 @@ void ScienceLab_View::returnTrash(Vec2) {
 // Stains (steps 4 .. 8)
 
 void ScienceLab_View::sprayStains(Vec2) { soaking_.rub(); }
-
-void ScienceLab_View::hideSoakedRings(Vec2) {
-  for (size_t k = 0; k < kStains; ++k)
-    if (stains_[k]->getOpacity() >= kSoaked) rings_[k]->setVisible(false);
-}
 
 void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
   if (!soaking_.latchFull()) return;

@@ -120,7 +120,6 @@ class ScienceLab_View : public school::SchoolActivity {
   void returnTrash(engine::Vec2 p);
   // ---- stains (4 .. 8) ----
   void sprayStains(engine::Vec2 p);
-  void hideSoakedRings(engine::Vec2 p);
   void finishSprayWhenBarFull(engine::Vec2 p);
   void wipeStains(engine::Vec2 p);
   void sparkleWipedStains(engine::Vec2 p);

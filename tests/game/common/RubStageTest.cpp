@@ -220,6 +220,23 @@ TEST_F(LayerTest, ARubIsSpentOnlyWhenNoPatchGivesWayAnyMore) {
   EXPECT_TRUE(deepen.spent());
 }
 
+// One patch is spent on its own while the rub as a whole goes on (a stain soaked through).
+TEST_F(LayerTest, APatchIsSpentOnItsOwnOnceItGivesWayNoMore) {
+  auto* aim = box({100, 100}, 20);
+  std::vector<engine::Node*> stains = {box({100, 100}, 40), box({400, 400}, 40)};
+  stains[0]->setOpacity(243);
+  common::RubStage soak;
+  soak.bind({.kind = common::RubKind::Deepen, .stepUp = 1, .ceiling = 245}, stains, nullptr, aim,
+            nullptr);
+  std::vector<bool> spentAsItGaveWay;
+  soak.onGiveWay([&](size_t k) { spentAsItGaveWay.push_back(soak.spent(k)); });
+  soak.rub();
+  soak.rub();
+  EXPECT_EQ(spentAsItGaveWay, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(soak.spent(1));
+  EXPECT_FALSE(soak.spent());
+}
+
 // A counting rub fills the bar while its patch is above the floor and leaves the patch as it is;
 // its tool's paused loop is not woken.
 TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {

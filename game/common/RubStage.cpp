@@ -103,6 +103,7 @@ int RubStage::rub() {
     giveWay(patch);
     StageBars::add(bar_, row_.share);
     if (gaveWay_) gaveWay_(i);
+    stepBeside(false);
     ++rubbed;
     if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
   }
@@ -187,6 +188,7 @@ int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
     if (rub.wiped) patch->setOpacity(static_cast<uint8_t>(leftAtWipe()));
     if (rub.wiped) wiped_[i] = row_.everyContact;  // an everyContact patch is wiped once
     splash(rub.sounded);
+    stepBeside(rub.wiped);
     rubbed(rub);
     if (row_.onePatch) break;
   }
@@ -246,6 +248,17 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
 void RubStage::meetAt(std::initializer_list<std::span<const engine::Vec2>> points) {
   points_.clear();
   for (std::span<const engine::Vec2> each : points) points_.emplace_back(each.begin(), each.end());
+}
+
+void RubStage::stepsBeside(engine::Node* node, int step, int atWipe) {
+  if (node) besides_.push_back({node, node->getOpacity(), step, atWipe});
+}
+
+void RubStage::stepBeside(bool wiped) {
+  for (Beside& b : besides_) {
+    b.level = wiped && b.atWipe >= 0 ? b.atWipe : std::clamp(b.level + b.step, 0, 255);
+    b.node->setOpacity(static_cast<uint8_t>(b.level));
+  }
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

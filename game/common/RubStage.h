@@ -161,6 +161,12 @@ class RubStage {
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
+  // ---- a node beside the patches that shows the rub (the bubbles that rise as the dirt goes, a
+  // dust that thins at each contact): its level starts at its opacity, each patch that gives way
+  // (rubEach: each handed on) moves it by `step` within 0..255, and a rubEach wipe sets it to
+  // `atWipe` (-1: one more step); its opacity is written from the level, never read back ----
+  void stepsBeside(engine::Node* node, int step, int atWipe = -1);
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -206,6 +212,9 @@ class RubStage {
   std::vector<std::vector<engine::Vec2>> points_;
   std::function<bool(size_t)> inTurn_;
   std::function<void(size_t)> meeting_;
+  struct Beside { engine::Node* node; int level, step, atWipe; };
+  std::vector<Beside> besides_;
+  void stepBeside(bool wiped);
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

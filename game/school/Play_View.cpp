@@ -474,6 +474,8 @@ void Play_View::bindTools() {
                   brush_);
   brushRub_.bind(kBrushRub, {foam_.begin(), foam_.end()}, bars_.bar(BrushBar), &brushTool_);
   brushRub_.meetThrough(std::vector<engine::Node*>(kFoamSpots, dust_));
+  // Each spot the brush fades takes one off the dust; a spot gone at the floor takes the dust away.
+  brushRub_.stepsBeside(dust_, -1, kGone);
 
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
                          .headOffset = kScrewdriverOffset},
@@ -657,11 +659,8 @@ void Play_View::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 3.0f});
 }
 
-// Each spot the brush fades takes one off the dust; a spot gone at the floor takes the dust away.
 void Play_View::brushRide(Vec2) {
-  brushRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
-    dust_->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, dust_->getOpacity() - 1)));
-  });
+  brushRub_.rubEach([](const common::RubStage::PatchRub&) {});
 }
 
 void Play_View::finishBrushWhenBarFull(Vec2) {

@@ -464,11 +464,13 @@ void Toilet_ViewSchool::bindTools() {
   toiletBottleTool_.arrivesAt({bowlHit_}, [this](int) { pourIntoToilet(); });
   bindBrush(toiletBrushTool_, ToiletBrushWaits, toiletBrush_, toiletBrushHit_, toiletBrushBubbles_);
   toiletRub_.bind(kToiletRub, {toiletPopUpDirt_}, bars_.bar(ToiletBar), &toiletBrushTool_);
+  toiletRub_.stepsBeside(toiletBubbles_, kToiletRub.stepDown);  // the bubbles rise as the dirt goes
 
   basinBottleTool_.bind({.waits = BasinBottleWaits, .home = kToolRest}, basinBottle_);
   basinBottleTool_.arrivesAt({basinHit_}, [this](int) { pourIntoBasin(); });
   bindBrush(basinBrushTool_, BasinBrushWaits, basinBrush_, basinBrushHit_, basinBrushBubbles_);
   basinRub_.bind(kBasinRub, {basinDirt_}, bars_.bar(WashbasinBar), &basinBrushTool_);
+  basinRub_.stepsBeside(basinBubbles_, kBasinRub.stepDown);
 
   // One bottle for both urinals: the left at 19, the right at 22.
   urinalBottleTool_.bind({.waits = LeftPourWaits, .stride = RightPourWaits - LeftPourWaits,
@@ -481,8 +483,10 @@ void Toilet_ViewSchool::bindTools() {
       pourIntoRightUrinal();
   });
   bindBrush(urinalBrushTool_, UrinalBrushWaits, urinalBrush_, urinalBrushHit_, urinalBrushBubbles_);
-  for (size_t k = 0; k < 2; ++k)
+  for (size_t k = 0; k < 2; ++k) {
     urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
+    urinalRubs_[k].stepsBeside(urinalBubbles_[k], kUrinalRub.stepDown);
+  }
 
   towelTool_.bind({.waits = TowelWaits, .home = kToolRest, .loop = "towel_usek.mp3",
                    .pickOrder = PickOrder::ExtrasLoopClick},
@@ -635,9 +639,7 @@ void Toilet_ViewSchool::pourIntoToilet() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubToilet(Vec2) {
-  if (toiletRub_.rub() > 0) toiletBubbles_->setOpacity(uint8_t(toiletBubbles_->getOpacity() + 1));
-}
+void Toilet_ViewSchool::scrubToilet(Vec2) { toiletRub_.rub(); }
 
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
@@ -686,9 +688,7 @@ void Toilet_ViewSchool::pourIntoBasin() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubBasin(Vec2) {
-  if (basinRub_.rub() > 0) basinBubbles_->setOpacity(uint8_t(basinBubbles_->getOpacity() + 1));
-}
+void Toilet_ViewSchool::scrubBasin(Vec2) { basinRub_.rub(); }
 
 void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
   if (!basinRub_.latchFull()) return;
@@ -750,9 +750,7 @@ void Toilet_ViewSchool::pourIntoRightUrinal() {
 
 // Each urinal the brush's hit box meets counts by itself: a move over both counts twice.
 void Toilet_ViewSchool::scrubUrinals(Vec2) {
-  for (size_t k = 0; k < 2; ++k)
-    if (urinalRubs_[k].rub() > 0)
-      urinalBubbles_[k]->setOpacity(uint8_t(urinalBubbles_[k]->getOpacity() + 2));
+  for (common::RubStage& urinal : urinalRubs_) urinal.rub();
 }
 
 void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {

@@ -770,4 +770,36 @@ TEST_F(LayerTest, TakeEachIsAllTakenOnlyOnceTheLastPatchIs) {
   EXPECT_FALSE(swat.allTaken());
 }
 
+// A node beside the patches shows the rub from a level the stage keeps: each patch that gives way
+// steps it (within 0..255, whatever the node was set to meanwhile); with rubEach a wipe sets it to
+// its own level, from which the next contacts step on.
+TEST_F(LayerTest, ANodeBesideStepsWithEachPatchThatGivesWayAndAWipe) {
+  auto* brush = box({100, 100}, 20);
+  std::vector<engine::Node*> dirt = {box({100, 100}, 40), box({105, 100}, 40), box({400, 400}, 40)};
+  engine::Node* bubbles = box({600, 600}, 20);
+  bubbles->setOpacity(250);
+  common::RubStage scrub;
+  scrub.bind({.floor = 10, .stepDown = 2}, dirt, nullptr, brush, nullptr);
+  scrub.stepsBeside(bubbles, 2);
+  scrub.stepsBeside(nullptr, 2);  // a node that could not be made is left out
+  EXPECT_EQ(scrub.rub(), 2);
+  EXPECT_EQ(bubbles->getOpacity(), 254);
+  bubbles->setOpacity(0);  // not read back
+  scrub.rub();
+  EXPECT_EQ(bubbles->getOpacity(), 255);
+
+  std::vector<engine::Node*> foam = {box({100, 100}, 40), box({400, 400}, 40)};
+  foam[0]->setOpacity(11);
+  engine::Node* dust = box({600, 600}, 20);
+  common::RubStage brushing;
+  brushing.bind({.floor = 10, .wipedOpacity = 0, .everyContact = true}, foam, nullptr, brush,
+                nullptr);
+  brushing.stepsBeside(dust, -1, 0);
+  std::vector<int> seen;  // the dust as each patch is handed on
+  for (int move = 0; move < 3; ++move)
+    brushing.rubEach([&](const common::RubStage::PatchRub&) { seen.push_back(dust->getOpacity()); });
+  EXPECT_EQ(seen, (std::vector<int>{254, 0, 0}));  // a rub, the wipe at the floor, a contact
+  EXPECT_EQ(foam[0]->getOpacity(), 0);
+}
+
 }  // namespace

@@ -225,6 +225,7 @@ TEST_F(LayerTest, APatchIsSpentOnItsOwnOnceItGivesWayNoMore) {
   auto* aim = box({100, 100}, 20);
   std::vector<engine::Node*> stains = {box({100, 100}, 40), box({400, 400}, 40)};
   stains[0]->setOpacity(243);
+  stains[1]->setOpacity(100);
   common::RubStage soak;
   soak.bind({.kind = common::RubKind::Deepen, .stepUp = 1, .ceiling = 245}, stains, nullptr, aim,
             nullptr);

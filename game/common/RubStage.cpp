@@ -33,6 +33,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   meetWhen_ = nullptr;
   shares_.clear();
   shownOn_.clear();
+  besides_.clear();
   gauge_ = 0;
   bar_ = bar;
   barFill_ = bar ? bar->getPercentage() : 0.0f;
@@ -109,6 +110,7 @@ int RubStage::rub() {
     showOn(i);
     StageBars::add(bar_, row_.share);
     if (gaveWay_) gaveWay_(i);
+    stepBeside(false);
     ++rubbed;
     if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
   }
@@ -194,6 +196,7 @@ int RubStage::rubEach(const std::function<void(const PatchRub&)>& rubbed) {
     if (rub.wiped) wiped_[i] = row_.everyContact;  // an everyContact patch is wiped once
     showOn(i);
     splash(rub.sounded);
+    stepBeside(rub.wiped);
     rubbed(rub);
     if (row_.onePatch) break;
   }
@@ -278,6 +281,17 @@ void RubStage::showOn(size_t patch) const {
   if (patch >= shownOn_.size()) return;
   for (engine::Node* node : shownOn_[patch])
     if (node) node->setOpacity(patches_[patch]->getOpacity());
+}
+
+void RubStage::stepsBeside(engine::Node* node, int step, int atWipe) {
+  if (node) besides_.push_back({node, node->getOpacity(), step, atWipe});
+}
+
+void RubStage::stepBeside(bool wiped) {
+  for (Beside& b : besides_) {
+    b.level = wiped && b.atWipe >= 0 ? b.atWipe : std::clamp(b.level + b.step, 0, 255);
+    b.node->setOpacity(static_cast<uint8_t>(b.level));
+  }
 }
 
 bool spotOpen(const engine::Node* spot, const SpotRub& row) {

@@ -134,6 +134,7 @@ class RubStage {
   // Whether no patch gives way any more: each Fade or Count patch at its floor, each Deepen one at
   // its ceiling, each grown or shrunk one turned, each risen one at riseTo.
   bool spent() const;
+  bool spent(size_t patch) const { return !rubs(patches_[patch]); }  // this one patch
 
   // ---- each patch taken once, its look the scene's (a foam raised, a rinse) ----
   // Which patches are taken is kept here, never read from the nodes. A patch is met by the tool's
@@ -144,6 +145,7 @@ class RubStage {
   // many it took.
   int takeEach(const std::function<void(size_t)>& taken);
   bool taken(size_t patch) const { return taken_[patch]; }
+  bool allTaken() const { return !taken_.empty() && std::ranges::all_of(taken_, std::identity{}); }
 
   // ---- each patch met at points of its own, not by its box (a bowl at two points of its rim) ----
   // takeEach meets patch i when a head's box holds one of points[i] (a bind forgets them).
@@ -177,9 +179,14 @@ class RubStage {
   int gauge() const { return gauge_; }
 
   // ---- patch i's opacity shown on nodes[i] as rub() or rubEach() leaves it (a soaked area's
-  // drops); whether a patch still gives way ----
+  // drops) ----
   void shownOn(std::vector<std::vector<engine::Node*>> nodes) { shownOn_ = std::move(nodes); }
-  bool givesWay(size_t patch) const { return rubs(patches_[patch]); }
+
+  // ---- a node beside the patches that shows the rub (the bubbles that rise as the dirt goes, a
+  // dust that thins at each contact): its level starts at its opacity, each patch that gives way
+  // (rubEach: each handed on) moves it by `step` within 0..255, and a rubEach wipe sets it to
+  // `atWipe` (-1: one more step); its opacity is written from the level, never read back ----
+  void stepsBeside(engine::Node* node, int step, int atWipe = -1);
 
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
@@ -232,6 +239,10 @@ class RubStage {
   int gauge_ = 0;
   std::vector<std::vector<engine::Node*>> shownOn_;
   void showOn(size_t patch) const;
+
+  struct Beside { engine::Node* node; int level, step, atWipe; };
+  std::vector<Beside> besides_;
+  void stepBeside(bool wiped);
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

@@ -610,7 +610,7 @@ void Classroom_Cleaning::sprayBoard(Vec2) { spraying_.rub(); }
 
 // The area's leading drop soaked to the ceiling: its drops fill, and its pointer goes.
 void Classroom_Cleaning::soakArea(size_t area) {
-  if (spraying_.givesWay(area)) return;
+  if (!spraying_.spent(area)) return;
   for (size_t k = 0; k < kDrops; ++k)
     if (size_t(kDropRows[k].area) == area) drops_[k]->setOpacity(kDropFilled);
   sprayPointers_[area]->setVisible(false);

@@ -207,33 +207,33 @@ const Play_View::TouchRow Play_View::kTouchRows[] = {
     toolPick(&P::bucketTool_),
     toolPick(&P::oilCanTool_),
 
-    on(kAnyStep, Moved, &P::carryTrash),
-    on(kAnyStep, Moved, &P::closeTrashWhenAllIn),
+    on(TrashWaits, Moved, &P::carryTrash),
+    on(TrashWaits, Moved, &P::closeTrashWhenAllIn),
     toolCarry(&P::racketTool_),
     on(RacketHeld, Moved, &P::swatFlies),
-    on(kAnyStep, Moved, &P::finishFliesWhenAllGone),
+    on(RacketHeld, Moved, &P::finishFliesWhenAllGone),
     toolCarry(&P::cutterTool_),
     toolCarry(&P::mowerTool_),
     on(Mowing, Moved, &P::mowLawn),
-    on(kAnyStep, Moved, &P::finishLawnWhenBarFull),
+    on(Mowing, Moved, &P::finishLawnWhenBarFull),
     toolCarry(&P::sprayTool_),
     on(Spraying, Moved, &P::sprayFoam),
-    on(kAnyStep, Moved, &P::finishSprayWhenBarFull),
+    on(Spraying, Moved, &P::finishSprayWhenBarFull),
     toolCarry(&P::brushTool_),
     on(Brushing, Moved, &P::brushRide),
-    on(kAnyStep, Moved, &P::finishBrushWhenBarFull),
+    on(Brushing, Moved, &P::finishBrushWhenBarFull),
     toolCarry(&P::screwdriverTool_),
     on(ScrewdriverHeld, Moved, &P::driveScrew),
-    on(kAnyStep, Moved, &P::finishScrewsWhenAllDriven),
+    on({ScrewdriverWaits, ScrewdriverHeld, ScrewTurning}, Moved, &P::finishScrewsWhenAllDriven),
     toolCarry(&P::welderTool_),
     on(Welding, Moved, &P::weldHandle),
     on(Welding, Moved, &P::finishWeldWhenBarFull),
     toolCarry(&P::bucketTool_),
     on(Rubbing, Moved, &P::rubGrime),
-    on(kAnyStep, Moved, &P::finishGrimeWhenBarFull),
+    on(Rubbing, Moved, &P::finishGrimeWhenBarFull),
     toolCarry(&P::oilCanTool_),
 
-    on(kAnyStep, Ended, &P::returnTrash),
+    on(TrashWaits, Ended, &P::returnTrash),
     toolRelease(&P::racketTool_),
     toolRelease(&P::cutterTool_),
     toolRelease(&P::mowerTool_),
@@ -447,6 +447,8 @@ void Play_View::bindTools() {
   racketTool_.bind({.waits = RacketWaits, .home = kRacketHome, .headOffset = kRacketOffset},
                    racket_, nullptr, racketHit_);
   swatted_.bind({}, {flies_.begin(), flies_.end()}, nullptr, &racketTool_);
+  racketTool_.carriesBeside(flySmoke_, kRacketOffset);  // the puff and sparkle at its head
+  racketTool_.carriesBeside(flyHitSparkle_, kRacketOffset);
   cutterTool_.bind({.waits = CutterWaits, .home = kCutterHome, .headOffset = kCutterDropOffset,
                     .headArrives = true},
                    cutter_, nullptr, cutterHit_);
@@ -472,6 +474,8 @@ void Play_View::bindTools() {
                   brush_);
   brushRub_.bind(kBrushRub, {foam_.begin(), foam_.end()}, bars_.bar(BrushBar), &brushTool_);
   brushRub_.meetThrough(std::vector<engine::Node*>(kFoamSpots, dust_));
+  // Each spot the brush fades takes one off the dust; a spot gone at the floor takes the dust away.
+  brushRub_.stepsBeside(dust_, -1, kGone);
 
   screwdriverTool_.bind({.waits = ScrewdriverWaits, .home = kScrewdriverHome,
                          .headOffset = kScrewdriverOffset},
@@ -564,10 +568,7 @@ void Play_View::returnTrash(Vec2) {
 // Flies and lawn (steps 1 .. 8)
 
 // A fly under the racket's head puffs away and parks, once; its flight goes on, hidden.
-void Play_View::swatFlies(Vec2 p) {
-  const Vec2 head = p + kRacketOffset;
-  if (flySmoke_) flySmoke_->setPosition(head);
-  if (flyHitSparkle_) flyHitSparkle_->setPosition(head);
+void Play_View::swatFlies(Vec2) {
   swatted_.takeEach([this](size_t fly) {
     if (flySmoke_) flySmoke_->runAction(sequence(show(), delay(0.5f), hide()));
     if (flyHitSparkle_) flyHitSparkle_->runAction(sequence(show(), delay(1.0f), hide()));
@@ -578,10 +579,9 @@ void Play_View::swatFlies(Vec2 p) {
   });
 }
 
-// The flies come back into sight far off screen at the next frame, so the test fires once.
+// The move that swats the last fly ends the flies.
 void Play_View::finishFliesWhenAllGone(Vec2) {
-  for (engine::Sprite* fly : flies_)
-    if (fly->isVisible()) return;
+  if (!swatted_.allTaken()) return;
   endStage({.next = CutterWaits,
             .out = {{flies_, sequence(hide(), moveTo(0.01f, kFlyGone), show()), 0.0f, true},
                     {{racket_}, delayed(1.0f, moveTo(0.5f, kRacketHome), moveBy(1.0f, kOut)), 0.0f,
@@ -659,11 +659,8 @@ void Play_View::finishSprayWhenBarFull(Vec2) {
             .hintAfter = 3.0f});
 }
 
-// Each spot the brush fades takes one off the dust; a spot gone at the floor takes the dust away.
 void Play_View::brushRide(Vec2) {
-  brushRub_.rubEach([this](const common::RubStage::PatchRub& rub) {
-    dust_->setOpacity(rub.wiped ? kGone : uint8_t(std::max(0, dust_->getOpacity() - 1)));
-  });
+  brushRub_.rubEach([](const common::RubStage::PatchRub&) {});
 }
 
 void Play_View::finishBrushWhenBarFull(Vec2) {

@@ -46,7 +46,6 @@ constexpr common::RubRow kSoakRub{.kind = common::RubKind::Deepen, .bar = S::Sta
                                   .share = S::kStainShare, .stepUp = 1, .ceiling = 245};
 constexpr common::RubRow kWipeRub{.bar = S::WiperBar, .share = S::kWiperShare, .floor = 10,
                                   .stepDown = 2, .wakes = common::LoopWake::EachPatch};
-constexpr int kSoaked = 245;
 constexpr int kSoakedFull = 255;  // every stain once the spray's stage ends
 constexpr int kFireOut = 0;       // a fire's opacity once the fires are out
 constexpr int kStainStart = 100;
@@ -64,7 +63,7 @@ constexpr Vec2 kTapeStripAt[S::kWires] = {
 constexpr float kTapeStripTurn[S::kWires] = {0.0f, 10.0f, 5.0f};
 constexpr Vec2 kUpperHandleAway{2222.0f, 4444.0f};
 constexpr Vec2 kLowerHandleAway{-2222.0f, 4444.0f};
-constexpr int kJoined = 250, kWired = 255;
+constexpr int kJoined = 250, kWired = 255;  // a wire's look once joined, and once wired
 constexpr Vec2 kPanelStart{-589.239273f, 160.800201f};
 constexpr Vec2 kPanelHome{89.239273f, 160.800201f};
 constexpr Vec2 kTapeStart{-409.070267f, 111.600197f};
@@ -154,30 +153,28 @@ const ScienceLab_View::TouchRow ScienceLab_View::kTouchRows[] = {
     toolPick(&S::newFuseTool_),
 
     toolCarry(&S::extinguisherTool_),
-    on(ExtinguisherHeld, Moved, &S::aimExtinguisherSpray),
     on(ExtinguisherHeld, Moved, &S::sprayFires),
-    on(kAnyStep, Moved, &S::putOutReachedFires),
-    on(kAnyStep, Moved, &S::finishFiresWhenBarFull),
-    on(kAnyStep, Moved, &S::carryTrash),
-    on(kAnyStep, Moved, &S::closeTrashWhenAllIn),
+    on(ExtinguisherHeld, Moved, &S::putOutReachedFires),
+    on(ExtinguisherHeld, Moved, &S::finishFiresWhenBarFull),
+    on(TrashWaits, Moved, &S::carryTrash),
+    on(TrashWaits, Moved, &S::closeTrashWhenAllIn),
     toolCarry(&S::sprayTool_),
     on(SprayHeld, Moved, &S::sprayStains),
-    on(kAnyStep, Moved, &S::hideSoakedRings),
-    on(kAnyStep, Moved, &S::finishSprayWhenBarFull),
+    on(SprayHeld, Moved, &S::finishSprayWhenBarFull),
     toolCarry(&S::wiperTool_),
     on(WiperHeld, Moved, &S::wipeStains),
-    on(kAnyStep, Moved, &S::sparkleWipedStains),
-    on(kAnyStep, Moved, &S::finishWiperWhenBarFull),
-    on(kAnyStep, Moved, &S::carryWireEnd),
-    on(kAnyStep, Moved, &S::finishWiringWhenAllJoined),
+    on(WiperHeld, Moved, &S::sparkleWipedStains),
+    on(WiperHeld, Moved, &S::finishWiperWhenBarFull),
+    on(WiresWait, Moved, &S::carryWireEnd),
+    on(WiresWait, Moved, &S::finishWiringWhenAllJoined),
     toolCarry(&S::tapeTool_),
     toolCarry(&S::newFuseTool_),
 
     toolRelease(&S::extinguisherTool_),
-    on(kAnyStep, Ended, &S::returnTrash),
+    on(TrashWaits, Ended, &S::returnTrash),
     toolRelease(&S::sprayTool_),
     toolRelease(&S::wiperTool_),
-    on(kAnyStep, Ended, &S::dropWireEnd),
+    on(WiresWait, Ended, &S::dropWireEnd),
     toolRelease(&S::tapeTool_),
     toolRelease(&S::newFuseTool_),
 };
@@ -310,6 +307,7 @@ void ScienceLab_View::bindTools() {
                           .loop = "fire_Extinguisher_sprayk.mp3", .loopStartsPaused = false,
                           .headOffset = kNozzleOffset, .backSound = nullptr},
                          extinguisher_, nullptr, nozzleHit_);
+  extinguisherTool_.carriesBeside(extinguisherSpray_, kJetOffset);
   extinguisherTool_.onPick([this] {
     if (extinguisherSpray_) extinguisherSpray_->setVisible(true);
   });
@@ -322,9 +320,13 @@ void ScienceLab_View::bindTools() {
                    .loopStartsPaused = false, .headOffset = kSprayOffset,
                    .pickOrder = PickOrder::ExtrasLoopClick},
                   sprayBottle_, nullptr, sprayHit_);
+  sprayTool_.carriesBeside(sprayMist_, kMistOffset);
   sprayTool_.onPick([this] { common::blinkForever(sprayMist_); });
   sprayTool_.onRelease([this] { common::stopBlinking(sprayMist_, kMistHome); });
   soaking_.bind(kSoakRub, {stains_.begin(), stains_.end()}, bars_.bar(StainBar), &sprayTool_);
+  soaking_.onGiveWay([this](size_t k) {  // a stain soaked through loses its ring
+    if (soaking_.spent(k)) rings_[k]->setVisible(false);
+  });
 
   wiperTool_.bind({.waits = WiperWaits, .home = kWiperHome, .loop = "ointment_rubbingk.mp3",
                    .headOffset = kWiperOffset, .pickOrder = PickOrder::ExtrasLoopClick},
@@ -360,10 +362,6 @@ void ScienceLab_View::ViewEnd_Particle(float) {
 
 // =============================================================================================
 // Fire (steps 0 .. 2)
-
-void ScienceLab_View::aimExtinguisherSpray(Vec2 p) {
-  if (extinguisherSpray_) extinguisherSpray_->setPosition(p + kJetOffset);
-}
 
 void ScienceLab_View::sprayFires(Vec2) { dousing_.rub(); }
 
@@ -447,15 +445,7 @@ void ScienceLab_View::returnTrash(Vec2) {
 // =============================================================================================
 // Stains (steps 4 .. 8)
 
-void ScienceLab_View::sprayStains(Vec2 p) {
-  if (sprayMist_) sprayMist_->setPosition(p + kMistOffset);
-  soaking_.rub();
-}
-
-void ScienceLab_View::hideSoakedRings(Vec2) {
-  for (size_t k = 0; k < kStains; ++k)
-    if (stains_[k]->getOpacity() >= kSoaked) rings_[k]->setVisible(false);
-}
+void ScienceLab_View::sprayStains(Vec2) { soaking_.rub(); }
 
 void ScienceLab_View::finishSprayWhenBarFull(Vec2) {
   if (!soaking_.latchFull()) return;
@@ -530,10 +520,9 @@ void ScienceLab_View::pickWireEnd(Vec2 p) {
 }
 
 void ScienceLab_View::carryWireEnd(Vec2 p) {
-  handles_.followToOwnTarget(
-      p, [this](size_t h) { return handles_[(h + kWires) % (2 * kWires)].node; },
-      [this](size_t h) {
-        const size_t pair = h % kWires;
+  handles_.followToPartner(
+      p, [](size_t h) { return (h + kWires) % (2 * kWires); },
+      [this](size_t pair) {
         handles_[pair].node->setPosition(kUpperHandleAway);
         handles_[pair + kWires].node->setPosition(kLowerHandleAway);
         fullWires_[pair]->setOpacity(kJoined);
@@ -545,8 +534,7 @@ void ScienceLab_View::carryWireEnd(Vec2 p) {
 }
 
 void ScienceLab_View::finishWiringWhenAllJoined(Vec2) {
-  for (engine::Sprite* wire : fullWires_)
-    if (wire->getOpacity() != kJoined) return;
+  if (!handles_.closeIfAllPlaced()) return;
   endStage({.next = TapeWaits,
             .marks = {{fullWires_, kWired}},
             .in = {{{toolPanel_}, moveTo(1.0f, kPanelHome), 1.0f},

@@ -110,7 +110,6 @@ class ScienceLab_View : public school::SchoolActivity {
   void scheduleOpening() override;
 
   // ---- fire and trash (0 .. 3) ----
-  void aimExtinguisherSpray(engine::Vec2 p);
   void sprayFires(engine::Vec2 p);
   void putOutReachedFires(engine::Vec2 p);
   void finishFiresWhenBarFull(engine::Vec2 p);
@@ -121,7 +120,6 @@ class ScienceLab_View : public school::SchoolActivity {
   void returnTrash(engine::Vec2 p);
   // ---- stains (4 .. 8) ----
   void sprayStains(engine::Vec2 p);
-  void hideSoakedRings(engine::Vec2 p);
   void finishSprayWhenBarFull(engine::Vec2 p);
   void wipeStains(engine::Vec2 p);
   void sparkleWipedStains(engine::Vec2 p);
@@ -164,7 +162,7 @@ class ScienceLab_View : public school::SchoolActivity {
   std::array<engine::Sprite*, kWires> tapeStrips_{};
   engine::Sprite* boxCover_ = nullptr;
   engine::Sprite *toolPanel_ = nullptr, *tapeThumb_ = nullptr, *newFuse_ = nullptr;
-  common::DragGroup handles_;  // upper 1..3, then lower 1..3
+  common::DragGroup handles_;  // upper 1..3, then lower 1..3; a pair placed once joined
   std::array<common::LoopSound, kWires> electricSounds_{};
   common::HeldTool tapeTool_, newFuseTool_;
   // hit sprites

@@ -220,30 +220,30 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     toolPick(&T::firstTileTool_),
     toolPick(&T::secondTileTool_),
 
-    on(kAnyStep, Moved, &T::carryTrash),
-    on(kAnyStep, Moved, &T::closeTrashWhenAllIn),
+    on(TrashWaits, Moved, &T::carryTrash),
+    on(TrashWaits, Moved, &T::closeTrashWhenAllIn),
     toolCarry(&T::toiletBottleTool_),
     toolCarry(&T::toiletBrushTool_),
     on(ToiletBrushHeld, Moved, &T::scrubToilet),
-    on(kAnyStep, Moved, &T::finishToiletWhenBarFull),
+    on(ToiletBrushHeld, Moved, &T::finishToiletWhenBarFull),
     toolCarry(&T::basinBottleTool_),
     toolCarry(&T::basinBrushTool_),
     on(BasinBrushHeld, Moved, &T::scrubBasin),
-    on(kAnyStep, Moved, &T::finishBasinWhenBarFull),
+    on(BasinBrushHeld, Moved, &T::finishBasinWhenBarFull),
     toolCarry(&T::urinalBottleTool_),
     toolCarry(&T::urinalBrushTool_),
     on(UrinalBrushHeld, Moved, &T::scrubUrinals),
-    on(kAnyStep, Moved, &T::finishUrinalsWhenBarFull),
+    on(UrinalBrushHeld, Moved, &T::finishUrinalsWhenBarFull),
     toolCarry(&T::towelTool_),
     on(TowelHeld, Moved, &T::wipeMirror),
-    on(kAnyStep, Moved, &T::finishMirrorWhenBarFull),
-    on(kAnyStep, Moved, &T::carryGlass),
-    on(kAnyStep, Moved, &T::closeGlassWhenAllIn),
+    on(TowelHeld, Moved, &T::finishMirrorWhenBarFull),
+    on(GlassWaits, Moved, &T::carryGlass),
+    on(GlassWaits, Moved, &T::closeGlassWhenAllIn),
     toolCarry(&T::glueGunTool_),
     toolCarry(&T::firstTileTool_),
     toolCarry(&T::secondTileTool_),
 
-    on(kAnyStep, Ended, &T::returnTrash),
+    on(TrashWaits, Ended, &T::returnTrash),
     toolRelease(&T::toiletBottleTool_),
     toolRelease(&T::toiletBrushTool_),
     toolRelease(&T::basinBottleTool_),
@@ -251,7 +251,7 @@ const Toilet_ViewSchool::TouchRow Toilet_ViewSchool::kTouchRows[] = {
     toolRelease(&T::urinalBottleTool_),
     toolRelease(&T::urinalBrushTool_),
     toolRelease(&T::towelTool_),
-    on(kAnyStep, Ended, &T::returnGlass),
+    on(GlassWaits, Ended, &T::returnGlass),
     toolRelease(&T::glueGunTool_),
     toolRelease(&T::firstTileTool_),
     toolRelease(&T::secondTileTool_),
@@ -446,13 +446,14 @@ void Toilet_ViewSchool::buildHitSprites() {
   hitSprite(this, {374.99f, 69.60f}, 1.5f);
 }
 
-// A brush of the scrubbed areas: carried by its hit box off the finger, its loop while it rubs, and
-// its bubbles back to their rest when it is let go.
+// A brush of the scrubbed areas: carried by its hit box off the finger with its bubbles beside it,
+// its loop while it rubs, and its bubbles back to their rest when it is let go.
 void Toilet_ViewSchool::bindBrush(common::HeldTool& tool, int waits, engine::Node* brush,
                                   engine::Node* hit, engine::ParticleSystem*& bubbles) {
   tool.bind({.waits = waits, .home = kToolRest, .loop = kBrushLoop, .headOffset = kBrushOffset,
              .pickOrder = PickOrder::ExtrasLoopClick},
             brush, nullptr, hit);
+  tool.carriesBeside(bubbles, kBrushOffset);
   tool.onRelease([&bubbles] {
     if (bubbles) bubbles->runAction(moveTo(0.5f, kBubblesRest));
   });
@@ -463,11 +464,13 @@ void Toilet_ViewSchool::bindTools() {
   toiletBottleTool_.arrivesAt({bowlHit_}, [this](int) { pourIntoToilet(); });
   bindBrush(toiletBrushTool_, ToiletBrushWaits, toiletBrush_, toiletBrushHit_, toiletBrushBubbles_);
   toiletRub_.bind(kToiletRub, {toiletPopUpDirt_}, bars_.bar(ToiletBar), &toiletBrushTool_);
+  toiletRub_.stepsBeside(toiletBubbles_, kToiletRub.stepDown);  // the bubbles rise as the dirt goes
 
   basinBottleTool_.bind({.waits = BasinBottleWaits, .home = kToolRest}, basinBottle_);
   basinBottleTool_.arrivesAt({basinHit_}, [this](int) { pourIntoBasin(); });
   bindBrush(basinBrushTool_, BasinBrushWaits, basinBrush_, basinBrushHit_, basinBrushBubbles_);
   basinRub_.bind(kBasinRub, {basinDirt_}, bars_.bar(WashbasinBar), &basinBrushTool_);
+  basinRub_.stepsBeside(basinBubbles_, kBasinRub.stepDown);
 
   // One bottle for both urinals: the left at 19, the right at 22.
   urinalBottleTool_.bind({.waits = LeftPourWaits, .stride = RightPourWaits - LeftPourWaits,
@@ -480,8 +483,10 @@ void Toilet_ViewSchool::bindTools() {
       pourIntoRightUrinal();
   });
   bindBrush(urinalBrushTool_, UrinalBrushWaits, urinalBrush_, urinalBrushHit_, urinalBrushBubbles_);
-  for (size_t k = 0; k < 2; ++k)
+  for (size_t k = 0; k < 2; ++k) {
     urinalRubs_[k].bind(kUrinalRub, {urinalDirts_[k]}, bars_.bar(UrinalBar), &urinalBrushTool_);
+    urinalRubs_[k].stepsBeside(urinalBubbles_[k], kUrinalRub.stepDown);
+  }
 
   towelTool_.bind({.waits = TowelWaits, .home = kToolRest, .loop = "towel_usek.mp3",
                    .pickOrder = PickOrder::ExtrasLoopClick},
@@ -634,10 +639,7 @@ void Toilet_ViewSchool::pourIntoToilet() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubToilet(Vec2 p) {
-  if (toiletBrushBubbles_) toiletBrushBubbles_->setPosition(p + kBrushOffset);
-  if (toiletRub_.rub() > 0) toiletBubbles_->setOpacity(uint8_t(toiletBubbles_->getOpacity() + 1));
-}
+void Toilet_ViewSchool::scrubToilet(Vec2) { toiletRub_.rub(); }
 
 void Toilet_ViewSchool::finishToiletWhenBarFull(Vec2) {
   if (!toiletRub_.latchFull()) return;
@@ -686,10 +688,7 @@ void Toilet_ViewSchool::pourIntoBasin() {
             .hintAfter = 6.5f});
 }
 
-void Toilet_ViewSchool::scrubBasin(Vec2 p) {
-  if (basinBrushBubbles_) basinBrushBubbles_->setPosition(p + kBrushOffset);
-  if (basinRub_.rub() > 0) basinBubbles_->setOpacity(uint8_t(basinBubbles_->getOpacity() + 1));
-}
+void Toilet_ViewSchool::scrubBasin(Vec2) { basinRub_.rub(); }
 
 void Toilet_ViewSchool::finishBasinWhenBarFull(Vec2) {
   if (!basinRub_.latchFull()) return;
@@ -750,11 +749,8 @@ void Toilet_ViewSchool::pourIntoRightUrinal() {
 }
 
 // Each urinal the brush's hit box meets counts by itself: a move over both counts twice.
-void Toilet_ViewSchool::scrubUrinals(Vec2 p) {
-  if (urinalBrushBubbles_) urinalBrushBubbles_->setPosition(p + kBrushOffset);
-  for (size_t k = 0; k < 2; ++k)
-    if (urinalRubs_[k].rub() > 0)
-      urinalBubbles_[k]->setOpacity(uint8_t(urinalBubbles_[k]->getOpacity() + 2));
+void Toilet_ViewSchool::scrubUrinals(Vec2) {
+  for (common::RubStage& urinal : urinalRubs_) urinal.rub();
 }
 
 void Toilet_ViewSchool::finishUrinalsWhenBarFull(Vec2) {

@@ -220,6 +220,24 @@ TEST_F(LayerTest, ARubIsSpentOnlyWhenNoPatchGivesWayAnyMore) {
   EXPECT_TRUE(deepen.spent());
 }
 
+// One patch is spent on its own while the rub as a whole goes on (a stain soaked through).
+TEST_F(LayerTest, APatchIsSpentOnItsOwnOnceItGivesWayNoMore) {
+  auto* aim = box({100, 100}, 20);
+  std::vector<engine::Node*> stains = {box({100, 100}, 40), box({400, 400}, 40)};
+  stains[0]->setOpacity(243);
+  stains[1]->setOpacity(100);
+  common::RubStage soak;
+  soak.bind({.kind = common::RubKind::Deepen, .stepUp = 1, .ceiling = 245}, stains, nullptr, aim,
+            nullptr);
+  std::vector<bool> spentAsItGaveWay;
+  soak.onGiveWay([&](size_t k) { spentAsItGaveWay.push_back(soak.spent(k)); });
+  soak.rub();
+  soak.rub();
+  EXPECT_EQ(spentAsItGaveWay, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(soak.spent(1));
+  EXPECT_FALSE(soak.spent());
+}
+
 // A counting rub fills the bar while its patch is above the floor and leaves the patch as it is;
 // its tool's paused loop is not woken.
 TEST_F(LayerTest, CountRubFillsTheBarAndLeavesThePatch) {
@@ -828,8 +846,8 @@ TEST_F(LayerTest, AGaugeRisesWhileTheHeadMeetsItsPatchAndLatchesOnce) {
   EXPECT_EQ(gauge->getRotation(), 0.0f);  // the scene writes its needle from gauge()
 }
 
-// A patch's nodes show its opacity as rub() or rubEach() leaves it, wiped too; givesWay says
-// whether the patch still takes the rub.
+// A patch's nodes show its opacity as rub() or rubEach() leaves it, wiped too; spent says
+// whether the patch takes the rub no more.
 TEST_F(LayerTest, APatchsNodesShowItsOpacityAsTheRubLeavesIt) {
   auto* tip = box({100, 100}, 20);
   engine::Node* stain = box({100, 100}, 20);
@@ -845,9 +863,9 @@ TEST_F(LayerTest, APatchsNodesShowItsOpacityAsTheRubLeavesIt) {
   EXPECT_EQ(drops[0]->getOpacity(), 100);
   EXPECT_EQ(drops[1]->getOpacity(), 100);
   EXPECT_EQ(drops[2]->getOpacity(), 0);  // its patch was not met
-  EXPECT_TRUE(soak.givesWay(0));
+  EXPECT_FALSE(soak.spent(0));
   soak.rub();
-  EXPECT_FALSE(soak.givesWay(0));
+  EXPECT_TRUE(soak.spent(0));
   EXPECT_EQ(drops[1]->getOpacity(), 200);
 
   common::RubStage scrub;
@@ -860,6 +878,57 @@ TEST_F(LayerTest, APatchsNodesShowItsOpacityAsTheRubLeavesIt) {
   rubEach();
   rubEach();  // at the floor: wiped at the next contact
   EXPECT_EQ(drops[0]->getOpacity(), 0);
+}
+
+// Every patch taken is what ends a meet-once stage: not while one is left, and never for a rub
+// bound to no patches at all; a new bind opens them again.
+TEST_F(LayerTest, TakeEachIsAllTakenOnlyOnceTheLastPatchIs) {
+  auto* racket = box({100, 100}, 20);
+  std::vector<engine::Node*> flies = {box({100, 100}, 20), box({400, 400}, 20)};
+  common::RubStage swat;
+  EXPECT_FALSE(swat.allTaken());
+  swat.bind({}, flies, nullptr, racket, nullptr);
+  swat.takeEach([](size_t) {});
+  EXPECT_FALSE(swat.allTaken());
+  racket->setPosition({400, 400});
+  swat.takeEach([](size_t) {});
+  EXPECT_TRUE(swat.allTaken());
+  swat.bind({}, flies, nullptr, racket, nullptr);
+  EXPECT_FALSE(swat.allTaken());
+  swat.bind({}, {}, nullptr, racket, nullptr);
+  EXPECT_FALSE(swat.allTaken());
+}
+
+// A node beside the patches shows the rub from a level the stage keeps: each patch that gives way
+// steps it (within 0..255, whatever the node was set to meanwhile); with rubEach a wipe sets it to
+// its own level, from which the next contacts step on.
+TEST_F(LayerTest, ANodeBesideStepsWithEachPatchThatGivesWayAndAWipe) {
+  auto* brush = box({100, 100}, 20);
+  std::vector<engine::Node*> dirt = {box({100, 100}, 40), box({105, 100}, 40), box({400, 400}, 40)};
+  engine::Node* bubbles = box({600, 600}, 20);
+  bubbles->setOpacity(250);
+  common::RubStage scrub;
+  scrub.bind({.floor = 10, .stepDown = 2}, dirt, nullptr, brush, nullptr);
+  scrub.stepsBeside(bubbles, 2);
+  scrub.stepsBeside(nullptr, 2);  // a node that could not be made is left out
+  EXPECT_EQ(scrub.rub(), 2);
+  EXPECT_EQ(bubbles->getOpacity(), 254);
+  bubbles->setOpacity(0);  // not read back
+  scrub.rub();
+  EXPECT_EQ(bubbles->getOpacity(), 255);
+
+  std::vector<engine::Node*> foam = {box({100, 100}, 40), box({400, 400}, 40)};
+  foam[0]->setOpacity(11);
+  engine::Node* dust = box({600, 600}, 20);
+  common::RubStage brushing;
+  brushing.bind({.floor = 10, .wipedOpacity = 0, .everyContact = true}, foam, nullptr, brush,
+                nullptr);
+  brushing.stepsBeside(dust, -1, 0);
+  std::vector<int> seen;  // the dust as each patch is handed on
+  for (int move = 0; move < 3; ++move)
+    brushing.rubEach([&](const common::RubStage::PatchRub&) { seen.push_back(dust->getOpacity()); });
+  EXPECT_EQ(seen, (std::vector<int>{254, 0, 0}));  // a rub, the wipe at the floor, a contact
+  EXPECT_EQ(foam[0]->getOpacity(), 0);
 }
 
 }  // namespace

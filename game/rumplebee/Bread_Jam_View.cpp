@@ -201,8 +201,8 @@ void Bread_Jam_View::bindTools() {
   });
   spray_tool_.onHome([this] { effect_random(0.0f); });
   // The spray puffs at every stain its tip meets and sprays the first one left.
-  sprays_.bind({.onePatch = true}, {std::begin(spray_stains), std::end(spray_stains)}, nullptr, hit,
-               nullptr);
+  sprays_.bind({.share = kBarPerStain, .onePatch = true},
+               {std::begin(spray_stains), std::end(spray_stains)}, bar_, hit, nullptr);
   sprays_.onMeeting([this](size_t) {
     for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
     spray->runAction(repeatForever(
@@ -388,7 +388,6 @@ void Bread_Jam_View::sprayStain(int k) {
             .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
             .own =
                 [this, k] {
-                  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
                   engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
                   if (auto* p = common::spawnParticle(this, "cleaningSpray.plist",
                                                       kSprayParticleAt[k], 1.0f, 0))

@@ -49,11 +49,12 @@ Vec2 basketDishAt(int k) { return {49.58f + 30.0f * float(k), 150.0f}; }
 // A let-go dust's or dish's way home, with the step written as it lands.
 constexpr int kReturnFlightTag = 0x7e7;
 
-// A tool picked with "button_sound.mp3" from where it waits.
-constexpr common::ToolRow heldRow(int waits, common::ToolReturn back, const char* backSound) {
+// A tool picked with "button_sound.mp3" from where it waits, its hit sprite at its working point.
+constexpr common::ToolRow heldRow(int waits, common::ToolReturn back, const char* backSound,
+                                  Vec2 head) {
   return {.waits = waits, .home = Bread_Jam_View::kToolWaits, .back = back,
-          .releaseStopsActions = back == common::ToolReturn::Fly, .pickSound = "button_sound.mp3",
-          .backSound = backSound};
+          .releaseStopsActions = back == common::ToolReturn::Fly, .headOffset = head,
+          .pickSound = "button_sound.mp3", .backSound = backSound};
 }
 
 }  // namespace
@@ -190,10 +191,12 @@ void Bread_Jam_View::bob(common::HintHand& hand, bool shown) {
 // The spray's pick stops its wiggle (the tilt stays where it stopped) and shows the hands of the
 // stains left; the sponge and the towel start their rubs; each release sends its tool home.
 void Bread_Jam_View::bindTools() {
-  spray_tool_.bind(heldRow(SprayWaiting, common::ToolReturn::Fly, rumplebee::kToolBack), spray);
+  spray_tool_.bind(heldRow(SprayWaiting, common::ToolReturn::Fly, rumplebee::kToolBack, kSprayTip),
+                   spray, nullptr, hit);
   spray_tool_.onPick([this] {
     spray->stopAllActions();
     spray->setRotation(0.0f);
+    hit->setScale(0.3f);
     showStainHands();
   });
   spray_tool_.onRelease([this] {
@@ -202,20 +205,23 @@ void Bread_Jam_View::bindTools() {
   spray_tool_.onHome([this] { effect_random(0.0f); });
   // The spray puffs at every stain its tip meets and sprays the first one left.
   sprays_.bind({.share = kBarPerStain, .onePatch = true},
-               {std::begin(spray_stains), std::end(spray_stains)}, bar_, hit, nullptr);
+               {std::begin(spray_stains), std::end(spray_stains)}, bar_, &spray_tool_);
   sprays_.onMeeting([this](size_t) {
     for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
   });
-  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr), sponge);
-  sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath); });
+  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr, kSpongeFace), sponge,
+                    nullptr, hit);
+  sponge_tool_.carriesBeside(foam, kSpongeFace);
+  sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath, 0.3f); });
   sponge_tool_.onRelease([this] {
     releaseRub();
     if (foam) foam->setVisible(false);
   });
-  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::Snap, nullptr), towel);
-  towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath); });
+  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::Snap, nullptr, kTowelFace), towel,
+                   nullptr, hit);
+  towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath, 0.4f); });
   towel_tool_.onRelease([this] { releaseRub(); });
 }
 
@@ -372,9 +378,7 @@ void Bread_Jam_View::showStainHands() {
     if (!sprays_.taken(k)) bob(stain_hands[k], true);
 }
 
-void Bread_Jam_View::sprayStains(Vec2 point) {
-  hit->setScale(0.3f);
-  hit->setPosition(point + kSprayTip);
+void Bread_Jam_View::sprayStains(Vec2) {
   sprays_.takeEach([this](size_t k) { sprayStain(int(k)); });
 }
 
@@ -399,7 +403,9 @@ void Bread_Jam_View::sprayStain(int k) {
 // ---- the sponge and the towel ----
 
 // The hand runs the path from its last point.
-void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4]) {
+void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4],
+                              float hitScale) {
+  hit->setScale(hitScale);
   rub_sound.start(clip, true);
   stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
                   hit, &rub_sound);
@@ -408,20 +414,15 @@ void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path
 }
 
 // One counting move on a large stain; true when it was the last.
-bool Bread_Jam_View::rub(Vec2 face, float hitScale, Vec2 point) {
-  hit->setScale(hitScale);
-  hit->setPosition(point + face);
+bool Bread_Jam_View::rubStain() {
   if (stain_rub_.rub() == 0) return false;
   stopHand();
   return stain_rub_.spent();
 }
 
-void Bread_Jam_View::rubWithSponge(Vec2 point) {
-  if (foam) {
-    foam->setPosition(point + kSpongeFace);
-    foam->setVisible(true);
-  }
-  if (!rub(kSpongeFace, 0.3f, point)) return;
+void Bread_Jam_View::rubWithSponge(Vec2) {
+  if (foam) foam->setVisible(true);
+  if (!rubStain()) return;
   if (foam) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
@@ -429,9 +430,8 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
   stainRubbedAway(sponge_stain, SpongeStainClean, 0.1f);
 }
 
-void Bread_Jam_View::rubWithTowel(Vec2 point) {
-  if (!rub(kTowelFace, 0.4f, point)) return;
-  stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
+void Bread_Jam_View::rubWithTowel(Vec2) {
+  if (rubStain()) stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
 
 // Every sound stopped before the praise; then the sequencer's stage of the clean stain.

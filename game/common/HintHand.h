@@ -156,6 +156,10 @@ class HintHand {
   void placeAt(engine::Vec2 at);
   void revealOver(int z);
 
+  // ---- its opacity set, its motion and visibility left as they are (a hand a shade lighter
+  // once the scene's thing is met or placed) ----
+  void setOpacity(uint8_t opacity);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

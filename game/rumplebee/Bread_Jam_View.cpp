@@ -173,10 +173,7 @@ void Bread_Jam_View::buildTools() {
   if (foam) foam->setVisible(false);
   sponge = common::addSprite(this, "tool_2spong.png", kToolOff);
   towel = common::addSprite(this, "tool_3_towel.png", kToolOff, 0, 0.7f);
-  Sprite* binHand = common::addSprite(this, "hand.png", {93.75f, 275.4f});
-  binHand->setRotation(90.0f);
-  binHand->setVisible(false);
-  bin_hand.adopt(binHand);
+  bin_hand.build(this, {.image = "hand.png", .at = {93.75f, 275.4f}, .rotation = 90.0f, .z = 0});
   bob(bin_hand, false);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
 }
@@ -200,14 +197,14 @@ void Bread_Jam_View::bindTools() {
     showStainHands();
   });
   spray_tool_.onRelease([this] {
-    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+    for (common::HintHand& h : stain_hands) h.conceal();
   });
   spray_tool_.onHome([this] { effect_random(0.0f); });
   // The spray puffs at every stain its tip meets and sprays the first one left.
   sprays_.bind({.share = kBarPerStain, .onePatch = true},
                {std::begin(spray_stains), std::end(spray_stains)}, bar_, &spray_tool_);
   sprays_.onMeeting([this](size_t) {
-    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+    for (common::HintHand& h : stain_hands) h.conceal();
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
   });
@@ -227,7 +224,7 @@ void Bread_Jam_View::bindTools() {
 
 void Bread_Jam_View::hideAndParkHand() {
   stopHand();
-  hintHand()->setPosition(kParkedHand);
+  hint_.placeAt(kParkedHand);
 }
 
 // The hint hand shown bobbing over a point: down first, then up.
@@ -280,7 +277,7 @@ void Bread_Jam_View::pickObject(common::DragGroup& group, Vec2 point, int heldSt
   if (k < 0) return;
   hideAndParkHand();
   playOnce("button_sound.mp3");
-  bin_hand.node()->setVisible(true);
+  bin_hand.reveal();
   unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
   step_ = heldStep;
   saved_start = group[k].node->getPosition();
@@ -355,7 +352,7 @@ void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
   common::DragGroup& group = step_ == DustHeld ? dust_group_ : dish_group_;
   engine::Node* object = group[group.held()].node;
   playOnce(rumplebee::kToolBack);
-  bin_hand.node()->setVisible(false);
+  bin_hand.conceal();
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   object->stopActionByTag(kReturnFlightTag);
   engine::ActionPtr flight = sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
@@ -446,7 +443,7 @@ void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseA
 // The rub loop ends with the release, before the tool-back sound: a paused loop would be resumed
 // by the pop-up's No, and the next pick starts a loop of its own.
 void Bread_Jam_View::releaseRub() {
-  hintHand()->setVisible(false);
+  hint_.conceal();
   rub_sound.stop();
   playOnce(rumplebee::kToolBack);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
@@ -607,10 +604,7 @@ void Bread_Jam_View::emptyBar() {
   if (bar_) bar_->setPercentage(0.0f);
 }
 
-void Bread_Jam_View::showOldClothHint() {
-  hintHand()->setRotation(90.0f);
-  bobHandAt(kOldClothHint);
-}
+void Bread_Jam_View::showOldClothHint() { bobHandAt(kOldClothHint); }
 
 // Every timer stops (the cue among them); the sandwich 3 s later.
 void Bread_Jam_View::finish() {

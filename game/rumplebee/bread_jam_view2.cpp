@@ -235,7 +235,7 @@ void bread_jam_view2::hand_hint(float) {
   const HandPath& path = row->paths[row->pathCount > 1 ? cut_counter % row->pathCount : 0];
   const Vec2 legs[] = {path.a, path.b};
   // Shown at once; a returning hand hides after each pass and flies back to the start.
-  hintHand()->setVisible(true);
+  hint_.reveal();
   hint_.show({.step = 0, .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
               .from = path.start, .timing = {.move = 0.5f, .back = 0.1f}, .path = legs});
 }

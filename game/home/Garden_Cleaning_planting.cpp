@@ -36,6 +36,7 @@ constexpr ToolRow kPipeTools[Self::kPipes] = {
 
 void Garden_Cleaning::bindPlantingTools() {
   bindTool(plough_, kPloughTool, Farming_Tool);
+  plough_.carriesBeside(Dust_Particle, kPloughBlade);
   plough_.onPick([this] {
     Tool_Sound_Id.start("brellan_farming.mp3", true);
   });
@@ -85,7 +86,7 @@ void Garden_Cleaning::bindPlantingTools() {
 
 void Garden_Cleaning::meetPointer(bool met) {
   Pointer_Met = met;
-  hint_.node()->setOpacity(met ? kPointerMet : kPointerUnmet);
+  hint_.setOpacity(met ? kPointerMet : kPointerUnmet);
 }
 
 void Garden_Cleaning::dotLineHint(int row) {
@@ -95,12 +96,11 @@ void Garden_Cleaning::dotLineHint(int row) {
                                                     scaleTo(0.01f, 0.0f, 1.0f), delay(0.3f))));
 }
 
-// The plough follows the finger (the tool does, with its blade); the furrow grows while the blade
-// keeps up with the hint hand ahead of it, which then waits a step further on.
+// The plough follows the finger (the tool does, with its blade and dust); the furrow grows while
+// the blade keeps up with the hint hand ahead of it, which then waits a step further on.
 void Garden_Cleaning::plough(Vec2 p) {
   const int row = plough_.stage();
   engine::ProgressTimer* furrow = Farming_Line[row];
-  Dust_Particle->setPosition(p + kPloughBlade);
   Dust_Particle->setVisible(true);
   if (meets(Hit_Sprite, hint_.node()) && furrow->getPercentage() <= 99.0f) {
     meetPointer(true);

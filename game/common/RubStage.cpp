@@ -100,8 +100,10 @@ int RubStage::rub() {
       if (row_.wipedOnContact && wipes()) metAtFloor_.push_back(i);
       continue;
     }
+    const double share = shareOf_ ? shareOf_(i) : row_.share;
+    if (shareOf_ && share <= 0.0) continue;
     giveWay(patch);
-    StageBars::add(bar_, row_.share);
+    StageBars::add(bar_, share);
     if (gaveWay_) gaveWay_(i);
     ++rubbed;
     if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();

@@ -159,6 +159,10 @@ class RubStage {
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
 
+  // ---- rub(): the share each patch met adds, the scene's; 0 and it gives no way on this move (a
+  // furrow that grows only while the blade keeps up with the hand ahead of it) ----
+  void sharesBy(std::function<double(size_t patch)> share) { shareOf_ = std::move(share); }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -204,6 +208,7 @@ class RubStage {
   std::vector<std::vector<engine::Vec2>> points_;
   std::function<bool(size_t)> inTurn_;
   std::function<void(size_t)> meeting_;
+  std::function<double(size_t)> shareOf_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

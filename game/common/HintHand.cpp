@@ -254,4 +254,8 @@ void HintHand::revealOver(int z) {
   hand_->setLocalZOrder(z);
 }
 
+void HintHand::setOpacity(uint8_t opacity) {
+  if (hand_) hand_->setOpacity(opacity);
+}
+
 }  // namespace common

@@ -160,6 +160,10 @@ class HintHand {
   // ---- turned, its motion running on (kept by the rows after it that name no turn) ----
   void turnTo(float degrees) { if (hand_) hand_->setRotation(degrees); }
 
+  // ---- its opacity set, its motion and visibility left as they are (a hand a shade lighter
+  // once the scene's thing is met or placed) ----
+  void setOpacity(uint8_t opacity);
+
  private:
   engine::ActionPtr motionOf(const HintRow& row) const;
   engine::ActionPtr passesOf(const HintRow& row) const;

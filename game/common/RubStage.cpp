@@ -31,7 +31,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   points_.clear();
   inTurn_ = nullptr;
   meetWhen_ = nullptr;
-  shares_.clear();
+  shareOf_ = nullptr;
   shownOn_.clear();
   besides_.clear();
   gauge_ = 0;
@@ -106,9 +106,11 @@ int RubStage::rub() {
       if (row_.wipedOnContact && wipes()) metAtFloor_.push_back(i);
       continue;
     }
+    const double share = shareOf_ ? shareOf_(i) : row_.share;
+    if (shareOf_ && share <= 0.0) continue;
     giveWay(patch);
     showOn(i);
-    StageBars::add(bar_, row_.share);
+    StageBars::add(bar_, share);
     if (gaveWay_) gaveWay_(i);
     stepBeside(false);
     ++rubbed;
@@ -248,7 +250,7 @@ int RubStage::takeEach(const std::function<void(size_t)>& taken) {
     taken_[i] = true;
     if (loop) loop->resume();
     taken(i);
-    StageBars::add(bar_, i < shares_.size() ? shares_[i] : row_.share);
+    StageBars::add(bar_, shareOf_ ? shareOf_(i) : row_.share);
     ++count;
     if (row_.onePatch) break;
   }

@@ -159,10 +159,9 @@ class RubStage {
   // ---- each patch takeEach meets, taken or not, handed on first (a spray puffing at any stain) ----
   void onMeeting(std::function<void(size_t patch)> met) { meeting_ = std::move(met); }
 
-  // ---- takeEach: each patch met by the scene's own test, not by a head (marks the finger passes),
-  // and adding a share of its own to the bar (none given: the row's); a bind drops both ----
+  // ---- takeEach: each patch met by the scene's own test, not by a head (marks the finger
+  // passes); a bind drops it ----
   void meetWhen(std::function<bool(size_t patch)> met) { meetWhen_ = std::move(met); }
-  void sharesEach(std::vector<double> shares) { shares_ = std::move(shares); }
 
   // ---- each patch rub() gives way, handed on (the nodes that go with it) ----
   void onGiveWay(std::function<void(size_t patch)> gaveWay) { gaveWay_ = std::move(gaveWay); }
@@ -187,6 +186,11 @@ class RubStage {
   // (rubEach: each handed on) moves it by `step` within 0..255, and a rubEach wipe sets it to
   // `atWipe` (-1: one more step); its opacity is written from the level, never read back ----
   void stepsBeside(engine::Node* node, int step, int atWipe = -1);
+
+  // ---- the share each patch adds to the bar, the scene's (a furrow's last marks add more); in
+  // rub() a patch given 0 gives no way on this move (a furrow that grows only while the blade keeps
+  // up with the hand ahead of it); a bind drops it ----
+  void sharesBy(std::function<double(size_t patch)> share) { shareOf_ = std::move(share); }
 
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
@@ -234,7 +238,6 @@ class RubStage {
   std::function<bool(size_t)> inTurn_;
   std::function<void(size_t)> meeting_;
   std::function<bool(size_t)> meetWhen_;
-  std::vector<double> shares_;
   float barFill_ = 0.0f;
   int gauge_ = 0;
   std::vector<std::vector<engine::Node*>> shownOn_;
@@ -243,6 +246,8 @@ class RubStage {
   struct Beside { engine::Node* node; int level, step, atWipe; };
   std::vector<Beside> besides_;
   void stepBeside(bool wiped);
+
+  std::function<double(size_t)> shareOf_;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

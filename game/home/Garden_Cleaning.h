@@ -260,6 +260,7 @@ class Garden_Cleaning : public common::SchoolFrame {
   common::RubStage smoothing_;  // the smoother over the poured sand, filling the bar
   common::RubStage leaves_;
   common::RubStage seeds_;  // the seeds the box's spout sows, each once
+  common::RubStage furrow_;  // the plough's blade at the hint hand over its row, filling its bar
 
   // ---- what each step brings in ----
   void bringSaw();

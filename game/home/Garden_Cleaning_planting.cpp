@@ -36,8 +36,22 @@ constexpr ToolRow kPipeTools[Self::kPipes] = {
 
 void Garden_Cleaning::bindPlantingTools() {
   bindTool(plough_, kPloughTool, Farming_Tool);
+  plough_.carriesBeside(Dust_Particle, kPloughBlade);
   plough_.onPick([this] {
     Tool_Sound_Id.start("brellan_farming.mp3", true);
+    furrow_.bind({.kind = common::RubKind::Count, .loopWakes = true}, {hint_.node()},
+                 Farming_Line[size_t(plough_.stage())], Hit_Sprite, &Tool_Sound_Id);
+    // The furrow grows while the blade meets the hint hand with the finger at or past it (faster
+    // near the row's end), and the hand then waits a step further on.
+    furrow_.sharesBy([this](size_t) {
+      if (plough_.node()->getPositionX() < Plough_X) return 0.0;
+      return Plough_X + 20.0f < 900.0f ? 2.0 : 7.0;
+    });
+  });
+  furrow_.onGiveWay([this](size_t) {
+    Plough_X += 20.0f;
+    Plough_Y = kRowY[plough_.stage()];
+    hint_.stopAt({Plough_X, Plough_Y});
   });
   plough_.onRelease([this] {
     Rub_Sound_On = false;
@@ -85,7 +99,7 @@ void Garden_Cleaning::bindPlantingTools() {
 
 void Garden_Cleaning::meetPointer(bool met) {
   Pointer_Met = met;
-  hint_.node()->setOpacity(met ? kPointerMet : kPointerUnmet);
+  hint_.setOpacity(met ? kPointerMet : kPointerUnmet);
 }
 
 void Garden_Cleaning::dotLineHint(int row) {
@@ -95,27 +109,19 @@ void Garden_Cleaning::dotLineHint(int row) {
                                                     scaleTo(0.01f, 0.0f, 1.0f), delay(0.3f))));
 }
 
-// The plough follows the finger (the tool does, with its blade); the furrow grows while the blade
-// keeps up with the hint hand ahead of it, which then waits a step further on.
-void Garden_Cleaning::plough(Vec2 p) {
+// The plough follows the finger (the tool does, with its blade and dust); the hint hand the blade
+// meets stays hidden, and the furrow grows as its rub says.
+void Garden_Cleaning::plough(Vec2) {
   const int row = plough_.stage();
-  engine::ProgressTimer* furrow = Farming_Line[row];
-  Dust_Particle->setPosition(p + kPloughBlade);
   Dust_Particle->setVisible(true);
-  if (meets(Hit_Sprite, hint_.node()) && furrow->getPercentage() <= 99.0f) {
+  furrow_.rub();
+  if (furrow_.met() > 0) {
     meetPointer(true);
     hint_.hide();
     Farmer_Dot_Line->stopAllActions();
     Farmer_Dot_Line->setScale(0.0f);
-    if (p.x >= Plough_X) {
-      Plough_X += 20.0f;
-      Plough_Y = kRowY[row];
-      hint_.stopAt({Plough_X, Plough_Y});
-      common::StageBars::add(furrow, Plough_X < 900.0f ? 2.0 : 7.0);
-      Tool_Sound_Id.resume();
-    }
   }
-  if (furrow->getPercentage() >= 99.0f) rowDone(row);
+  if (Farming_Line[row]->getPercentage() >= 99.0f) rowDone(row);
 }
 
 void Garden_Cleaning::rowDone(int row) {

@@ -44,6 +44,7 @@ constexpr ToolRow kSmootherTool{.waits = Self::SmootherWaits, .home = kShovelOnG
 
 void Garden_Cleaning::bindTreeTools() {
   bindTool(saw_, kSawTool, Saw, Saw_Panel);
+  saw_.carriesBeside(Wood_Particle, {101, 21});
   sawing_.bind({.kind = common::RubKind::Count, .share = 0.4}, {Dot_Line}, Progress_Bar, Saw, nullptr);
   saw_.onPick([this] {
     Dot_Line->setVisible(true);
@@ -97,10 +98,9 @@ void Garden_Cleaning::bringSaw() {
   topBar_.moreGames()->runAction(easeBackOut(moveTo(1.0f, {bar.more.x, 690.0f})));
 }
 
-// The saw follows the finger (the tool does); the chips fly and the bar fills while it is on the
-// dotted line.
-void Garden_Cleaning::saw(Vec2 p) {
-  Wood_Particle->setPosition(p + Vec2(101, 21));
+// The saw follows the finger (the tool does, with its chips); the chips fly and the bar fills
+// while it is on the dotted line.
+void Garden_Cleaning::saw(Vec2) {
   if (sawing_.rub() == 0) {
     Wood_Particle->setVisible(false);
     Tool_Sound_Id.pause();
@@ -109,7 +109,7 @@ void Garden_Cleaning::saw(Vec2 p) {
   Wood_Particle->setVisible(true);
   Tool_Sound_Id.resume();
   hint_.hide();
-  hint_.node()->setPosition({563.38031f, 361.200317f});
+  hint_.placeAt({563.38031f, 361.200317f});
   if (Progress_Bar->getPercentage() >= 80.0f) treeCut();
 }
 

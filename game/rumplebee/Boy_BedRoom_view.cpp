@@ -352,8 +352,7 @@ void Boy_BedRoom_view::endTidying() {
               boy->stopAllActions();
               setCharacter(boy, "boy_standing_happy(thinking_elephant_view)", true);
               sparkleNextFrame("day.plist", kCentre, false);
-              hintHand()->setRotation(-90.0f);
-              bobHand(kSheetHint, 0.5f);
+              bobHand(kSheetHint, 0.5f, -90.0f);
             }});
 }
 

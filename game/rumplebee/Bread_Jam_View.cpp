@@ -49,11 +49,12 @@ Vec2 basketDishAt(int k) { return {49.58f + 30.0f * float(k), 150.0f}; }
 // A let-go dust's or dish's way home, with the step written as it lands.
 constexpr int kReturnFlightTag = 0x7e7;
 
-// A tool picked with "button_sound.mp3" from where it waits.
-constexpr common::ToolRow heldRow(int waits, common::ToolReturn back, const char* backSound) {
+// A tool picked with "button_sound.mp3" from where it waits, its hit sprite at its working point.
+constexpr common::ToolRow heldRow(int waits, common::ToolReturn back, const char* backSound,
+                                  Vec2 head) {
   return {.waits = waits, .home = Bread_Jam_View::kToolWaits, .back = back,
-          .releaseStopsActions = back == common::ToolReturn::Fly, .pickSound = "button_sound.mp3",
-          .backSound = backSound};
+          .releaseStopsActions = back == common::ToolReturn::Fly, .headOffset = head,
+          .pickSound = "button_sound.mp3", .backSound = backSound};
 }
 
 }  // namespace
@@ -172,10 +173,7 @@ void Bread_Jam_View::buildTools() {
   if (foam) foam->setVisible(false);
   sponge = common::addSprite(this, "tool_2spong.png", kToolOff);
   towel = common::addSprite(this, "tool_3_towel.png", kToolOff, 0, 0.7f);
-  Sprite* binHand = common::addSprite(this, "hand.png", {93.75f, 275.4f});
-  binHand->setRotation(90.0f);
-  binHand->setVisible(false);
-  bin_hand.adopt(binHand);
+  bin_hand.build(this, {.image = "hand.png", .at = {93.75f, 275.4f}, .rotation = 90.0f, .z = 0});
   bob(bin_hand, false);
   hit = common::addSprite(this, "hand.png", kHitAt, 0, {0.5f, 0.5f}, false);
 }
@@ -190,38 +188,43 @@ void Bread_Jam_View::bob(common::HintHand& hand, bool shown) {
 // The spray's pick stops its wiggle (the tilt stays where it stopped) and shows the hands of the
 // stains left; the sponge and the towel start their rubs; each release sends its tool home.
 void Bread_Jam_View::bindTools() {
-  spray_tool_.bind(heldRow(SprayWaiting, common::ToolReturn::Fly, rumplebee::kToolBack), spray);
+  spray_tool_.bind(heldRow(SprayWaiting, common::ToolReturn::Fly, rumplebee::kToolBack, kSprayTip),
+                   spray, nullptr, hit);
   spray_tool_.onPick([this] {
     spray->stopAllActions();
     spray->setRotation(0.0f);
+    hit->setScale(0.3f);
     showStainHands();
   });
   spray_tool_.onRelease([this] {
-    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+    for (common::HintHand& h : stain_hands) h.conceal();
   });
   spray_tool_.onHome([this] { effect_random(0.0f); });
   // The spray puffs at every stain its tip meets and sprays the first one left.
-  sprays_.bind({.onePatch = true}, {std::begin(spray_stains), std::end(spray_stains)}, nullptr, hit,
-               nullptr);
+  sprays_.bind({.share = kBarPerStain, .onePatch = true},
+               {std::begin(spray_stains), std::end(spray_stains)}, bar_, &spray_tool_);
   sprays_.onMeeting([this](size_t) {
-    for (common::HintHand& h : stain_hands) h.node()->setVisible(false);
+    for (common::HintHand& h : stain_hands) h.conceal();
     spray->runAction(repeatForever(
         animate(common::frameAnimation({"tool_1_spary_1.png", "tool_1_spary_2.png"}, 0.1f))));
   });
-  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr), sponge);
-  sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath); });
+  sponge_tool_.bind(heldRow(SpongeWaiting, common::ToolReturn::Snap, nullptr, kSpongeFace), sponge,
+                    nullptr, hit);
+  sponge_tool_.carriesBeside(foam, kSpongeFace);
+  sponge_tool_.onPick([this] { startRub("rubbing_soap.mp3", sponge_stain, kSpongePath, 0.3f); });
   sponge_tool_.onRelease([this] {
     releaseRub();
     if (foam) foam->setVisible(false);
   });
-  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::Snap, nullptr), towel);
-  towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath); });
+  towel_tool_.bind(heldRow(TowelWaiting, common::ToolReturn::Snap, nullptr, kTowelFace), towel,
+                   nullptr, hit);
+  towel_tool_.onPick([this] { startRub("towel.mp3", towel_stain, kTowelPath, 0.4f); });
   towel_tool_.onRelease([this] { releaseRub(); });
 }
 
 void Bread_Jam_View::hideAndParkHand() {
   stopHand();
-  hintHand()->setPosition(kParkedHand);
+  hint_.placeAt(kParkedHand);
 }
 
 // The hint hand shown bobbing over a point: down first, then up.
@@ -274,7 +277,7 @@ void Bread_Jam_View::pickObject(common::DragGroup& group, Vec2 point, int heldSt
   if (k < 0) return;
   hideAndParkHand();
   playOnce("button_sound.mp3");
-  bin_hand.node()->setVisible(true);
+  bin_hand.reveal();
   unschedule(ENGINE_SEL(Bread_Jam_View::effect_random));
   step_ = heldStep;
   saved_start = group[k].node->getPosition();
@@ -349,7 +352,7 @@ void Bread_Jam_View::sendBack(engine::ActionPtr turn, int waitingStep) {
   common::DragGroup& group = step_ == DustHeld ? dust_group_ : dish_group_;
   engine::Node* object = group[group.held()].node;
   playOnce(rumplebee::kToolBack);
-  bin_hand.node()->setVisible(false);
+  bin_hand.conceal();
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
   object->stopActionByTag(kReturnFlightTag);
   engine::ActionPtr flight = sequence(spawn(std::move(turn), moveTo(0.5f, saved_start)),
@@ -372,9 +375,7 @@ void Bread_Jam_View::showStainHands() {
     if (!sprays_.taken(k)) bob(stain_hands[k], true);
 }
 
-void Bread_Jam_View::sprayStains(Vec2 point) {
-  hit->setScale(0.3f);
-  hit->setPosition(point + kSprayTip);
+void Bread_Jam_View::sprayStains(Vec2) {
   sprays_.takeEach([this](size_t k) { sprayStain(int(k)); });
 }
 
@@ -388,7 +389,6 @@ void Bread_Jam_View::sprayStain(int k) {
             .out = {{{stain}, sequence(fadeOut(kStainFade[k]), moveTo(0.1f, kParked))}},
             .own =
                 [this, k] {
-                  if (bar_) bar_->setPercentage(bar_->getPercentage() + kBarPerStain);
                   engine::AudioEngine::play2d("cleaningSpray.mp3", true, 1.0f);
                   if (auto* p = common::spawnParticle(this, "cleaningSpray.plist",
                                                       kSprayParticleAt[k], 1.0f, 0))
@@ -400,7 +400,9 @@ void Bread_Jam_View::sprayStain(int k) {
 // ---- the sponge and the towel ----
 
 // The hand runs the path from its last point.
-void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4]) {
+void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path)[4],
+                              float hitScale) {
+  hit->setScale(hitScale);
   rub_sound.start(clip, true);
   stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
                   hit, &rub_sound);
@@ -409,20 +411,15 @@ void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path
 }
 
 // One counting move on a large stain; true when it was the last.
-bool Bread_Jam_View::rub(Vec2 face, float hitScale, Vec2 point) {
-  hit->setScale(hitScale);
-  hit->setPosition(point + face);
+bool Bread_Jam_View::rubStain() {
   if (stain_rub_.rub() == 0) return false;
   stopHand();
   return stain_rub_.spent();
 }
 
-void Bread_Jam_View::rubWithSponge(Vec2 point) {
-  if (foam) {
-    foam->setPosition(point + kSpongeFace);
-    foam->setVisible(true);
-  }
-  if (!rub(kSpongeFace, 0.3f, point)) return;
+void Bread_Jam_View::rubWithSponge(Vec2) {
+  if (foam) foam->setVisible(true);
+  if (!rubStain()) return;
   if (foam) {
     foam->setDuration(0.1f);
     foam->setPosition({20000.0f, 20000.0f});
@@ -430,9 +427,8 @@ void Bread_Jam_View::rubWithSponge(Vec2 point) {
   stainRubbedAway(sponge_stain, SpongeStainClean, 0.1f);
 }
 
-void Bread_Jam_View::rubWithTowel(Vec2 point) {
-  if (!rub(kTowelFace, 0.4f, point)) return;
-  stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
+void Bread_Jam_View::rubWithTowel(Vec2) {
+  if (rubStain()) stainRubbedAway(towel_stain, TowelStainClean, 0.0f);
 }
 
 // Every sound stopped before the praise; then the sequencer's stage of the clean stain.
@@ -447,7 +443,7 @@ void Bread_Jam_View::stainRubbedAway(Sprite* stain, int cleanStep, float praiseA
 // The rub loop ends with the release, before the tool-back sound: a paused loop would be resumed
 // by the pop-up's No, and the next pick starts a loop of its own.
 void Bread_Jam_View::releaseRub() {
-  hintHand()->setVisible(false);
+  hint_.conceal();
   rub_sound.stop();
   playOnce(rumplebee::kToolBack);
   schedule(ENGINE_SEL(Bread_Jam_View::effect_random), kCueEvery);
@@ -608,10 +604,7 @@ void Bread_Jam_View::emptyBar() {
   if (bar_) bar_->setPercentage(0.0f);
 }
 
-void Bread_Jam_View::showOldClothHint() {
-  hintHand()->setRotation(90.0f);
-  bobHandAt(kOldClothHint);
-}
+void Bread_Jam_View::showOldClothHint() { bobHandAt(kOldClothHint); }
 
 // Every timer stops (the cue among them); the sandwich 3 s later.
 void Bread_Jam_View::finish() {

@@ -147,9 +147,10 @@ class Bread_Jam_View : public BreadJamScene {
   void pickObject(common::DragGroup& group, engine::Vec2 point, int heldStep);
   void sendBack(engine::ActionPtr turn, int waitingStep);
   void sprayStain(int k);
-  bool rub(engine::Vec2 face, float hitScale, engine::Vec2 point);
+  bool rubStain();
   void showStainHands();
-  void startRub(const char* clip, engine::Sprite* stain, const engine::Vec2 (&path)[4]);
+  void startRub(const char* clip, engine::Sprite* stain, const engine::Vec2 (&path)[4],
+                float hitScale);
   void releaseRub();
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);

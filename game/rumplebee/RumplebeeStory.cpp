@@ -125,9 +125,10 @@ void RumplebeeStory::fadeStoryOut() {
 
 void RumplebeeStory::stopHand() { hint_.hide(); }
 
-void RumplebeeStory::bobHand(Vec2 at, float showAfter) {
+void RumplebeeStory::bobHand(Vec2 at, float showAfter, std::optional<float> rotation) {
   hint_.show({.step = 0, .kind = common::HintKind::Hop, .from = at,
-              .timing = {.move = 0.5f, .showAfter = showAfter}, .amount = 20.0f});
+              .timing = {.move = 0.5f, .showAfter = showAfter}, .rotation = rotation,
+              .amount = 20.0f});
 }
 
 void RumplebeeStory::runHandPath(std::initializer_list<Vec2> legs, float showAfter,

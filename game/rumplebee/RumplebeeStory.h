@@ -88,9 +88,9 @@ class RumplebeeStory : public common::FramedActivity {
   }
   // Hint hand stopped and hidden.
   void stopHand();
-  // The hand, stopped and put at a point, bobs over it forever (one jump of 20 in 0.5 s), shown
-  // after a while.
-  void bobHand(engine::Vec2 at, float showAfter);
+  // The hand, stopped and put at a point (turned first, when asked), bobs over it forever (one
+  // jump of 20 in 0.5 s), shown after a while.
+  void bobHand(engine::Vec2 at, float showAfter, std::optional<float> rotation = std::nullopt);
   // The hand, stopped, runs its legs forever from where it stands (or from `from`), 1 s a leg,
   // shown after a while.
   void runHandPath(std::initializer_list<engine::Vec2> legs, float showAfter,

@@ -451,7 +451,7 @@ void arrangment_view::placeToy(int k) {
   Sprite* toy = toys[k];
   toy->setLocalZOrder(kBasketFrontZ - 1);
   toy->setPosition(kToyDrop);
-  hintHand()->setOpacity(kHandAfterAToy);
+  hint_.setOpacity(kHandAfterAToy);
   showState(toy, Group::Placed);
   endStage({.next = JustPlaced,
             .state = &toy_lock,

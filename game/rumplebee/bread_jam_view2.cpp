@@ -56,11 +56,13 @@ constexpr HandPath kButterHint{{179.38f, 345.6f}, {609.35f, 313.2f}, {609.35f, 2
 constexpr HandPath kSpreadHint{{178.48f, 505.2f}, {624.68f, 320.4f}, {624.68f, 264.0f}};
 constexpr HandPath kTopSliceHint{{148.73f, 289.2f}, {148.73f, 289.2f}, {148.73f, 242.4f}};
 
-// A tool picked with "tool_picked.mp3" and flown home in `back` s with "tool_back_to_place.mp3".
-constexpr common::ToolRow heldRow(int waits, Vec2 home, float back,
+// A tool picked with "tool_picked.mp3" and flown home in `back` s with "tool_back_to_place.mp3";
+// a rubbing tool's hit sprite at its working point.
+constexpr common::ToolRow heldRow(int waits, Vec2 home, float back, Vec2 head = {},
                                   common::PickOrder order = common::PickOrder::ClickExtrasLoop) {
-  return {.waits = waits, .home = home, .backSeconds = back, .pickSound = rumplebee::kToolPicked,
-          .pickOrder = order, .backSound = rumplebee::kToolBack};
+  return {.waits = waits, .home = home, .backSeconds = back, .headOffset = head,
+          .pickSound = rumplebee::kToolPicked, .pickOrder = order,
+          .backSound = rumplebee::kToolBack};
 }
 
 }  // namespace
@@ -233,7 +235,7 @@ void bread_jam_view2::hand_hint(float) {
   const HandPath& path = row->paths[row->pathCount > 1 ? cut_counter % row->pathCount : 0];
   const Vec2 legs[] = {path.a, path.b};
   // Shown at once; a returning hand hides after each pass and flies back to the start.
-  hintHand()->setVisible(true);
+  hint_.reveal();
   hint_.show({.step = 0, .kind = row->handReturns ? common::HintKind::Path : common::HintKind::Legs,
               .from = path.start, .timing = {.move = 0.5f, .back = 0.1f}, .path = legs});
 }
@@ -458,14 +460,18 @@ void bread_jam_view2::bindTools() {
     knife->onRelease([node = knife->node()] { node->setRotation(0.0f); });
     knife->onHome([this] { effect_random(0.0f); });
   }
-  butterKnife_.bind(heldRow(ButterKnifeWaiting, kButterKnifeAt, 0.3f), butter_knife);
+  butterKnife_.bind(heldRow(ButterKnifeWaiting, kButterKnifeAt, 0.3f, kKnifeFace), butter_knife,
+                    nullptr, hit);
+  butterKnife_.carriesBeside(butter_sparkle, kKnifeFace);
   butterKnife_.onPick([this] {
     pickTool(butter_knife);
     startRub("rubbing_soap.mp3", butter_layer);
     butter_knife->setTexture("butter_knife2.png");
   });
   homeRubbingTool(butterKnife_, butter_knife, "butter_knife1.png", butter_sparkle);
-  spreadKnife_.bind(heldRow(SpreadKnifeWaiting, kSpreadKnifeAt, 0.3f), spread_knife);
+  spreadKnife_.bind(heldRow(SpreadKnifeWaiting, kSpreadKnifeAt, 0.3f, kKnifeFace), spread_knife,
+                    nullptr, hit);
+  spreadKnife_.carriesBeside(butter_sparkle, kKnifeFace);
   spreadKnife_.onPick([this] {
     pickTool(spread_knife);
     startRub("rubbing_soap.mp3", spread_layer);
@@ -474,7 +480,9 @@ void bread_jam_view2::bindTools() {
   });
   homeRubbingTool(spreadKnife_, spread_knife, "jam_knife.png", butter_sparkle);
   // The sauce's loop starts before its click, and its tilt stays where the wiggle stopped.
-  sauce_.bind(heldRow(SauceWaiting, kSauceAt, 0.3f, common::PickOrder::ExtrasClickLoop), sauce);
+  sauce_.bind(heldRow(SauceWaiting, kSauceAt, 0.3f, kSauceFace, common::PickOrder::ExtrasClickLoop),
+              sauce, nullptr, hit);
+  sauce_.carriesBeside(sauce_sparkle, kSauceSparkle);
   sauce_.onPick([this] {
     startRub("spa_facial_cleanser.mp3", sauce_face);
     sauce->stopAllActions();
@@ -498,6 +506,7 @@ void bread_jam_view2::homeRubbingTool(common::HeldTool& tool, Sprite* node, cons
 }
 
 void bread_jam_view2::startRub(const char* clip, Sprite* layer) {
+  hit->setScale(0.5f);
   rub_sound.start(clip, true);
   coat_rub_.bind({.kind = common::RubKind::Deepen, .share = kBarPerRub, .stepUp = kRubStep,
                   .ceiling = kRubDone, .loopWakes = true},
@@ -575,11 +584,7 @@ void bread_jam_view2::cutCrust() {
 }
 
 // One rubbing move; true when it finished the layer.
-bool bread_jam_view2::rub(engine::Node* sparkle, Vec2 face, Vec2 sparkleFace, Vec2 point,
-                          Sprite* tool) {
-  hit->setScale(0.5f);
-  hit->setPosition(point + face);
-  if (sparkle) sparkle->setPosition(point + sparkleFace);
+bool bread_jam_view2::rub(engine::Node* sparkle, Sprite* tool) {
   if (coat_rub_.rub() == 0) return false;
   stopHand();
   if (tool) tool->setTexture("sauce_use.png");
@@ -599,18 +604,18 @@ void bread_jam_view2::finishRub(int nextStep, Sprite* layer, engine::Node* spark
   come_object(0.0f);
 }
 
-void bread_jam_view2::butter(Vec2 point) {
-  if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
+void bread_jam_view2::butter(Vec2) {
+  if (rub(butter_sparkle))
     finishRub(ButterDone, butter_layer, butter_sparkle);
 }
 
-void bread_jam_view2::spread(Vec2 point) {
-  if (rub(butter_sparkle, kKnifeFace, kKnifeFace, point))
+void bread_jam_view2::spread(Vec2) {
+  if (rub(butter_sparkle))
     finishRub(SpreadDone, spread_layer, butter_sparkle);
 }
 
-void bread_jam_view2::drawSauce(Vec2 point) {
-  if (!rub(sauce_sparkle, kSauceFace, kSauceSparkle, point, sauce)) return;
+void bread_jam_view2::drawSauce(Vec2) {
+  if (!rub(sauce_sparkle, sauce)) return;
   sauce->stopAllActions();
   finishRub(SauceDone, sauce_face, sauce_sparkle);
 }

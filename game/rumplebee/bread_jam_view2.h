@@ -160,8 +160,7 @@ class bread_jam_view2 : public BreadJamScene {
   // ---- the shared rules ----
   void pickTool(engine::Sprite* tool);
   void startRub(const char* clip, engine::Sprite* layer);
-  bool rub(engine::Node* sparkle, engine::Vec2 face, engine::Vec2 sparkleFace, engine::Vec2 point,
-           engine::Sprite* tool = nullptr);
+  bool rub(engine::Node* sparkle, engine::Sprite* tool = nullptr);
   void finishRub(int nextStep, engine::Sprite* layer, engine::Node* sparkle);
   void smallSparkle(engine::Vec2 at, float scale, float emission);
   engine::ActionPtr next();

@@ -96,12 +96,10 @@ void garden_view::forkToStart(Vec2 p) {
 // Furrow j's marks, every 20 from its first: each taken in turn, one a move, raising the furrow's
 // bar by 2, or by 7 once the mark after it stands at 900 or past; the fork's loop wakes at each.
 void garden_view::startFurrow(int j) {
-  std::vector<double> shares;
-  for (size_t i = 1; i <= kMarks; ++i) shares.push_back(markAt(kFurrows[j], i) >= 900.0f ? 7.0 : 2.0);
   furrowing_.bind({.wakes = common::LoopWake::EachPatch, .onePatch = true},
                   std::vector<Node*>(kMarks), furrow_bars[j], nullptr, &fork_.loop());
   furrowing_.takesInTurn([this](size_t i) { return i == 0 || furrowing_.taken(i - 1); });
-  furrowing_.sharesEach(std::move(shares));
+  furrowing_.sharesBy([j](size_t i) { return markAt(kFurrows[j], i + 1) >= 900.0f ? 7.0 : 2.0; });
 }
 
 void garden_view::furrow(Vec2 p) { drawFurrow(furrowWaiting(), p); }

@@ -470,4 +470,21 @@ TEST_F(LayerTest, ATurnAndARowsDepthStayForTheRowsAfterThem) {
   EXPECT_FLOAT_EQ(hand.node()->getRotation(), -70.0f);
 }
 
+// A hand's opacity set while it bobs: the bob runs on and its visibility stays; without a hand
+// nothing happens.
+TEST_F(LayerTest, AHandsOpacitySetKeepsItsMotionAndVisibility) {
+  common::HintHand hand;
+  hand.setOpacity(10);
+  hand.build(layer);
+  hand.show(common::bobRow({100, 100}, -1.0f));
+  d.seconds(0.25f);
+  hand.setOpacity(254);
+  EXPECT_EQ(hand.node()->getOpacity(), 254);
+  EXPECT_FALSE(hand.node()->isVisible());
+  const Vec2 at = hand.node()->getPosition();
+  d.seconds(0.2f);
+  EXPECT_NE(hand.node()->getPosition(), at);  // the bob runs on
+  EXPECT_EQ(hand.node()->getNumberOfRunningActions(), 1u);
+}
+
 }  // namespace

@@ -565,7 +565,7 @@ TEST_F(LayerTest, TakeEachMeetsByTheScenesTestAndAddsEachThingsOwnShare) {
   common::RubStage marks;
   marks.bind({.onePatch = true}, std::vector<engine::Node*>(3), bars.bar(1), nullptr, nullptr);
   marks.takesInTurn([&](size_t i) { return i == 0 || marks.taken(i - 1); });
-  marks.sharesEach({2.0, 2.0, 7.0});
+  marks.sharesBy([](size_t i) { return i == 2 ? 7.0 : 2.0; });
   float finger = 0.0f;
   marks.meetWhen([&](size_t i) { return finger >= 20.0f * float(i); });
   std::vector<size_t> taken;
@@ -929,6 +929,33 @@ TEST_F(LayerTest, ANodeBesideStepsWithEachPatchThatGivesWayAndAWipe) {
     brushing.rubEach([&](const common::RubStage::PatchRub&) { seen.push_back(dust->getOpacity()); });
   EXPECT_EQ(seen, (std::vector<int>{254, 0, 0}));  // a rub, the wipe at the floor, a contact
   EXPECT_EQ(foam[0]->getOpacity(), 0);
+}
+
+// The scene's share for each patch met: a patch it gives none does not give way and is not handed
+// on, though it is met; the others add what the scene says.
+TEST_F(LayerTest, ARubAddsTheScenesShareAndPassesOverAPatchGivenNone) {
+  common::StageBars bars;
+  bars.build(layer, 1);
+  auto* head = box({100, 100}, 20);
+  engine::Node* near = box({100, 100}, 40);
+  engine::Node* alsoNear = box({105, 100}, 40);
+  common::RubStage stage;
+  stage.bind({.kind = common::RubKind::Fade, .share = 1.0, .stepDown = 5}, {near, alsoNear},
+             bars.bar(1), head, nullptr);
+  double nearShare = 0.0;
+  stage.sharesBy([&](size_t k) { return k == 0 ? nearShare : 3.0; });
+  std::vector<size_t> handed;
+  stage.onGiveWay([&](size_t k) { handed.push_back(k); });
+  EXPECT_EQ(stage.rub(), 1);
+  EXPECT_EQ(stage.met(), 2);
+  EXPECT_EQ(near->getOpacity(), 255);
+  EXPECT_EQ(alsoNear->getOpacity(), 250);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 3.0f);
+  nearShare = 7.0;
+  EXPECT_EQ(stage.rub(), 2);
+  EXPECT_EQ(near->getOpacity(), 250);
+  EXPECT_FLOAT_EQ(bars.bar(1)->getPercentage(), 13.0f);
+  EXPECT_EQ(handed, (std::vector<size_t>{1, 0, 1}));
 }
 
 }  // namespace

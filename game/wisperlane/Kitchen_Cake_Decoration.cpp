@@ -26,8 +26,9 @@ constexpr float kChoiceGuardSeconds = 0.5f;
 using D = Kitchen_Cake_Decoration;
 const D::TouchRow D::kTouchRows[] = {
     on(&D::category_, {FirstCategory, SecondCategory, ThirdCategory}, Began, &D::chooseOption),
-    on(kAnyStep, Began, &D::chooseCategory),  // another category, whichever is open
-    on(&D::nextState_, NextTappable, Began, &D::tapNext),
+    on(&D::category_, {NoCategory, FirstCategory, SecondCategory, ThirdCategory}, Began,
+       &D::chooseCategory),  // another category than the one open
+    on(&D::nextState_, wisperlane::NextWaits, Began, &D::tapNext),
 };
 
 engine::Scene* Kitchen_Cake_Decoration::createScene() {
@@ -115,8 +116,8 @@ void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
 }
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
-  if (wisperlane::tapShopNext(next_, point, call([] { engine::Director::instance().popScene(); })))
-    nextState_ = NextPressed;
+  wisperlane::tapShopNext(next_, nextState_, point,
+                          call([] { engine::Director::instance().popScene(); }));
 }
 
 void Kitchen_Cake_Decoration::Open_Change_Thumb() {

@@ -18,11 +18,6 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
     SecondCategory,
     ThirdCategory,
   };
-  // The scene Next button's state, also its tag.
-  enum NextState : int {
-    NextTappable = -1,
-    NextPressed = 10,
-  };
   static constexpr std::array<engine::Vec2, kCategories> kCategoryAt{
       {{145.0f, 388.0f}, {145.0f, 263.0f}, {145.0f, 138.0f}}};
   static constexpr engine::Vec2 kThumbTargets[kCategories][kOptions] = {
@@ -62,6 +57,6 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
   std::array<bool, kCategories> restyled_{};
   engine::Sprite* next_ = nullptr;
   int category_ = NoCategory;
-  int nextState_ = NextTappable;
+  int nextState_ = wisperlane::NextWaits;  // the scene's Next, also its tag
   bool finished_ = false;
 };

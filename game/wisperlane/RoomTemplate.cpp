@@ -319,9 +319,7 @@ int RoomTemplate::changeItemAt(Vec2 point) const {
 int RoomTemplate::optionThumbAt(Vec2 point) const {
   for (int o = 1; o <= kOptions; ++o) {
     const engine::Sprite* th = Change_Thumbs[size_t(o)];
-    if (common::hits(th, point) && guardIdle() && th->getNumberOfRunningActions() == 0 &&
-        th->getTag() == Free)
-      return o;
+    if (common::hits(th, point) && guardIdle() && th->getNumberOfRunningActions() == 0) return o;
   }
   return 0;
 }

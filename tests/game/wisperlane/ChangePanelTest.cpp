@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ActivityLayer.h"
 #include "game/common/LayerFixture.h"
 #include "wisperlane/SceneNames.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bathroom's rows (the tray's, the picks', the rubbing stages', the choice panels') and small
-// actions, shared by its source files (the room and its choice panels).
+// actions.
 #include <optional>
 #include <string>
 #include <tuple>
@@ -219,8 +219,12 @@ inline constexpr PanelRow kPanels[] = {
      {943.77f, 517.2f}, {958.20f, 510.0f}, 0.3f, {923.94f, 358.8f}, 0.5f,
      "J_BATH1_frame_use_%d.png", {958.20f, 510.0f}},
 };
-inline constexpr int kChoosingOrder[] = {BathRoomVIew::LampPanel, BathRoomVIew::MirrorPanel, BathRoomVIew::FramePanel, BathRoomVIew::HankyPanel};
-inline constexpr float kThumbDelays[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
+// The panels' way: each item's own thumbs, the third and those before it sounding once landed, the
+// fold's last two as they leave; a chosen thumb held at 254 until the fan has folded.
+inline constexpr wisperlane::PanelWay kPanelWay{
+    .tapSound = "button_touch.mp3", .flySound = "bandageout.mp3", .shared = false,
+    .leaves = 0.0f, .flight = 0.3f, .soundsOnLandingUpTo = 3, .sparkle = "doneParticles.plist",
+    .heldOpacity = BathRoomVIew::Held, .foldSoundsFirstUpTo = 2};
 
 struct DirtRow {
   int base;
@@ -251,10 +255,6 @@ inline const DirtRow& dirtRow(int stage) {
 
 inline engine::ActionPtr pulseForever(float up, float seconds = 0.3f) {
   return repeatForever(sequence(scaleTo(seconds, up), scaleTo(seconds, 1.0f)));
-}
-inline engine::ActionPtr wobble() {
-  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
-                  scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
 }
 inline engine::ActionPtr sound(const char* file) {
   return call([file] { common::playOnce(file); });

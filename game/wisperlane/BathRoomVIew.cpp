@@ -133,6 +133,7 @@ void B::buildThumbs() {
       const PanelRow& row = kPanels[panel];
       put(row.thumbBase + n, common::numbered(row.thumbImage, n), row.home)->setScale(0.0f);
     }
+  bindPanel();
 }
 
 void B::buildTrayNodes() {
@@ -393,6 +394,46 @@ void B::knockOutCrackedBulb(Vec2 point) {
                              if (toolSparkle2_) toolSparkle2_->setPosition(kCrackedSparkleAt);
                            }),
                            delay(0.8f), call([this] { toolsComes(LampRepair); })));
+}
+
+// ---- the choice panels: a wisperlane::ChangePanel of each item's own thumbs (kPanels, kPanelWay)
+// and what the room adds to it: the items dimmed while one stands open, its arrow hidden, the hint
+// hand once a panel, the praise at each restyle and Next at the fourth choice ----
+
+void B::bindPanel() {
+  for (int p = LampPanel; p <= FramePanel; ++p) {
+    const PanelRow& row = kPanels[p];
+    panel_.item(p + 1) = {.node = changeItem(p), .targets = row.slots, .at = row.foldTo,
+                          .usePicture = row.newImage, .firstFlight = row.firstFlight,
+                          .sparkleFlight = row.sparkleFlight};
+    for (int n = 1; n <= 5; ++n) panel_.item(p + 1).thumbs[size_t(n - 1)] = thumb(p, n);
+  }
+  panel_.bind(kPanelWay, this, panelOpen_, nullptr,
+              {.opened = [this](int c) {
+                 showChoices(PanelOpen);
+                 arrow(kPanels[c - 1].arrow)->setVisible(false);
+               },
+               .ready = [this](int c) {
+                 if (panelHinted_[size_t(c - 1)]) return;
+                 tapHand_.pointAt(kPanels[c - 1].hint);
+                 panelHinted_[size_t(c - 1)] = true;
+               },
+               .restyled = [this](int c) { praiseAt(kPanels[c - 1].sparkleAt); },
+               .folded = [this](int) { showChoices(Choosable); },
+               .chosen = [this](int, int) {
+                 tapHand_.conceal();
+                 if (panel_.choices() == kChoicesForNext && overlays_.coin)
+                   overlays_.coin->Enter_Next_Btn();
+               }});
+}
+
+void B::openOrChoosePanel(Vec2 point) {
+  if (!panel_.openAt(point)) panel_.chooseAt(point);
+}
+
+void B::showChoices(int mark) {
+  choices_ = mark;
+  for (int p = 0; p < 4; ++p) changeItem(p)->setOpacity(uint8_t(mark));
 }
 
 // ---- touch moved ----

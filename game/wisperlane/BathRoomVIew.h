@@ -25,6 +25,7 @@
 #include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/Sounds.h"
+#include "wisperlane/ChangePanel.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
@@ -125,7 +126,7 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::Node* lampPopUp() const { return popUp_; }
   engine::ProgressTimer* bar() const { return stageBar_.bar(); }
   engine::Sprite* barFrame() const { return stageBar_.panel(); }
-  int choiceCount() const { return choiceCount_; }
+  int choiceCount() const { return panel_.choices(); }
   int binnedPiles() const { return binnedPiles_; }
   bool pollsPayment() const { return polling_; }
   const common::LoopSound& rubSound(int slot) const { return rubSounds_[size_t(slot)]; }
@@ -167,13 +168,9 @@ class BathRoomVIew : public common::ActivityLayer {
   void markCrackedBulb(int mark);  // its state, and its opacity that shows it
   void knockOutCrackedBulb(engine::Vec2 point);
   void bindNewBulb();
+  void bindPanel();
   void openOrChoosePanel(engine::Vec2 point);
   void showChoices(int mark);  // the change items' state, and their opacity that shows it
-  void openPanel(int panel);
-  void chooseThumb(int panel, int n);
-  void panelReady(int panel);
-  void restyleItem(int panel);
-  void foldPanel(int panel);
 
   // ---- touch moved and ended ----
   void dragPile(engine::Vec2 point);
@@ -216,7 +213,6 @@ class BathRoomVIew : public common::ActivityLayer {
   engine::ParticleSystem* netSparkle_ = nullptr;
   engine::ParticleSystem* toolSparkle2_ = nullptr;
   engine::ParticleSystem* stageBurst_ = nullptr;
-  engine::ParticleSystem* choiceSparkle_ = nullptr;
 
   int task_ = Binning;
   common::HeldTool trayTool_;  // the tool of the stage under way (or the new bulb), bound as it comes
@@ -225,11 +221,9 @@ class BathRoomVIew : public common::ActivityLayer {
   int binnedPiles_ = 0;
   int crackedBulb_ = NotReached;  // Ready once the pop-up is open, Held once knocked out
   int choices_ = Locked;          // the change items: Choosable after the payment, PanelOpen
-  int panelGuard_ = 0;
-  std::array<int, 4> panelOpen_{};
-  std::array<int, 4> panelHinted_{};
-  int chosenThumb_ = 0;
-  int choiceCount_ = 0;
+  wisperlane::ChangePanel panel_;  // its items numbered from 1: a Panel + 1
+  int panelOpen_ = 0;              // the item whose panel stands open (0: none)
+  std::array<bool, 4> panelHinted_{};
   std::array<bool, 9> barShown_{};
   std::array<common::LoopSound, 4> rubSounds_{};
   common::RubStage rubStage_;

@@ -100,7 +100,7 @@ wisperlane::RoomRow bedroomRow() {
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "BCA_Change_Thumb_%d_%d.png";
   row.usePicture = "BCA_Change_Use_%d_%d.png";
-  row.flyOutSound = "HS_Dustbin_Catch.mp3";
+  row.panel.flySound = "HS_Dustbin_Catch.mp3";
   row.standingTool = B::Filling;
   return row;
 }

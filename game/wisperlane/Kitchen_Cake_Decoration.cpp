@@ -1,7 +1,7 @@
 #include "wisperlane/Kitchen_Cake_Decoration.h"
 
-#include <cstdio>
-#include <string>
+#include <algorithm>
+#include <iterator>
 
 #include "base/globals.h"
 #include "common/Actions.h"
@@ -17,17 +17,18 @@ constexpr Vec2 kLayerAt[] = {{159.1f, 101.98f}, {158.34f, 131.68f}, {160.64f, 14
 constexpr const char* kButtonPictures[] = {"CV_Change_Thumb_1_1.png", "CV_Change_Thumb_2_1.png",
                                            "CV_Change_Thumb_3_4.png"};
 constexpr int kThumbZ = 110;
-constexpr float kOpenGuardSeconds = 1.5f;
-constexpr float kChoiceGuardSeconds = 0.5f;
-
+// The template rooms' quicker panel, whose fan stays out once a thumb is chosen.
+constexpr wisperlane::PanelWay kPanelWay{
+    .openGuard = 1.5f, .choiceGuard = 0.5f, .foldsAfter = -1.0f};
 }  // namespace
 
 // ---- the step table, in the order the touch handler tests its blocks ----
 using D = Kitchen_Cake_Decoration;
 const D::TouchRow D::kTouchRows[] = {
     on(&D::category_, {FirstCategory, SecondCategory, ThirdCategory}, Began, &D::chooseOption),
-    on(kAnyStep, Began, &D::chooseCategory),  // another category, whichever is open
-    on(&D::nextState_, NextTappable, Began, &D::tapNext),
+    on(&D::category_, {NoCategory, FirstCategory, SecondCategory, ThirdCategory}, Began,
+       &D::chooseCategory),  // another category than the one open
+    on(&D::nextState_, wisperlane::NextWaits, Began, &D::tapNext),
 };
 
 engine::Scene* Kitchen_Cake_Decoration::createScene() {
@@ -64,6 +65,7 @@ bool Kitchen_Cake_Decoration::init() {
   }
   for (int c = 0; c < kCategories; ++c)
     if (buttons_[size_t(c)]) buttons_[size_t(c)]->setTexture(kButtonPictures[c]);
+  bindPanel();
   next_ = common::addSprite(this, "Next_Button.png", {950.0f, -500.0f}, 100);
   listenToTouchesAndKeys();
   wisperlane::finishScene(this);
@@ -71,69 +73,39 @@ bool Kitchen_Cake_Decoration::init() {
   return true;
 }
 
-// ---- the taps ----
+// ---- the panel: each category's button restyles its layer of the cake ----
+
+void Kitchen_Cake_Decoration::bindPanel() {
+  for (int c = 1; c <= kCategories; ++c) {
+    wisperlane::ChangePanel::Item& item = panel_.item(c);
+    item = {.node = buttons_[size_t(c - 1)], .at = kCategoryAt[size_t(c - 1)],
+            .usePicture = "CV_Change_Use_%d_%d.png", .thumbPicture = "CV_Change_Thumb_%d_%d.png",
+            .pair = c, .restyled = cakeLayer(c)};
+    std::copy(thumbs_.begin(), thumbs_.end(), item.thumbs.begin());
+    std::copy(std::begin(kThumbTargets[c - 1]), std::end(kThumbTargets[c - 1]),
+              item.targets.begin());
+  }
+  panel_.bind(kPanelWay, this, category_, background_,
+              {.opened = [this](int c) { buttons_[size_t(c - 1)]->runAction(common::squash()); },
+               .restyled = [this](int) {
+                 if (cake_) cake_->runAction(common::squash());
+                 if (hand() && cake_) hand()->Particle(cake_->getPosition(), 0.5f, false);
+               }});
+}
 
 void Kitchen_Cake_Decoration::chooseOption(Vec2 point) {
-  if (runs(background_)) return;
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* thumb = thumbs_[size_t(o - 1)];
-    if (!thumb || !common::hits(thumb, point) || runs(thumb)) continue;
-    restyled_[size_t(category_ - 1)] = true;
-    common::playOnce(kTapSound);
-    for (engine::Sprite* t : thumbs_) {
-      if (!t) continue;
-      t->setScale(1.0f);
-      t->stopAllActions();
-    }
-    thumb->runAction(common::pulse(1.05f, 1.0f, 0.2f));
-    if (engine::Sprite* layer = cakeLayer(category_)) {
-      layer->setTexture(common::pairPicture("CV_Change_Use_%d_%d.png", category_, o));
-      layer->setVisible(true);
-    }
-    if (cake_) cake_->runAction(common::squash());
-    if (background_) background_->runAction(delay(kChoiceGuardSeconds));
-    if (hand() && cake_) hand()->Particle(cake_->getPosition(), 0.5f, false);
-    if (restyled_[0] && restyled_[1] && restyled_[2] && !finished_) {
-      Enter_Kitchen_Next_Btn(0);
-      finished_ = true;
-    }
-    return;
-  }
+  if (!panel_.chooseAt(point) || finished_) return;
+  for (int c = 1; c <= kCategories; ++c)
+    if (!restyled(c)) return;
+  Enter_Kitchen_Next_Btn(0);
+  finished_ = true;
 }
 
-void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) {
-  if (runs(background_)) return;
-  for (int c = 1; c <= kCategories; ++c) {
-    engine::Sprite* button = buttons_[size_t(c - 1)];
-    if (!button || c == category_ || !common::hits(button, point)) continue;
-    common::playOnce(kTapSound);
-    category_ = c;
-    button->runAction(common::squash());
-    Open_Change_Thumb();
-    return;
-  }
-}
+void Kitchen_Cake_Decoration::chooseCategory(Vec2 point) { panel_.openAt(point); }
 
 void Kitchen_Cake_Decoration::tapNext(Vec2 point) {
-  if (wisperlane::tapShopNext(next_, point, call([] { engine::Director::instance().popScene(); })))
-    nextState_ = NextPressed;
-}
-
-void Kitchen_Cake_Decoration::Open_Change_Thumb() {
-  const Vec2 from = kCategoryAt[size_t(category_ - 1)];
-  for (int o = 1; o <= kOptions; ++o) {
-    engine::Sprite* thumb = thumbs_[size_t(o - 1)];
-    if (!thumb) continue;
-    thumb->stopAllActions();
-    thumb->setScale(1.0f);
-    thumb->setPosition(kParked);
-    thumb->setTexture(common::pairPicture("CV_Change_Thumb_%d_%d.png", category_, o));
-    const Vec2 to = kThumbTargets[category_ - 1][o - 1];
-    thumb->runAction(common::delayed(
-        o * 0.2f, place(from),
-        spawn(easeBounceOut(moveTo(0.26f, to)), call([] { common::playOnce(kEntrySound); }))));
-  }
-  if (background_) background_->runAction(delay(kOpenGuardSeconds));
+  wisperlane::tapShopNext(next_, nextState_, point,
+                          call([] { engine::Director::instance().popScene(); }));
 }
 
 void Kitchen_Cake_Decoration::Enter_Kitchen_Next_Btn(float delay) {

@@ -5,6 +5,7 @@
 // with this scene).
 #include <array>
 
+#include "wisperlane/ChangePanel.h"
 #include "wisperlane/KitchenCloseUp.h"
 
 class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
@@ -17,11 +18,6 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
     FirstCategory,
     SecondCategory,
     ThirdCategory,
-  };
-  // The scene Next button's state, also its tag.
-  enum NextState : int {
-    NextTappable = -1,
-    NextPressed = 10,
   };
   static constexpr std::array<engine::Vec2, kCategories> kCategoryAt{
       {{145.0f, 388.0f}, {145.0f, 263.0f}, {145.0f, 138.0f}}};
@@ -40,17 +36,17 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
   bool init() override;
 
   int changeCategory() const { return category_; }
-  bool restyled(int category) const { return restyled_[size_t(category - 1)]; }
+  bool restyled(int category) const { return panel_.done(category); }
   engine::Sprite* cakeLayer(int category) const { return layers_[size_t(category - 1)]; }
   engine::Sprite* nextButton() const { return next_; }
 
  private:
   static const TouchRow kTouchRows[];
 
+  void bindPanel();
   void chooseOption(engine::Vec2 point);
   void chooseCategory(engine::Vec2 point);
   void tapNext(engine::Vec2 point);
-  void Open_Change_Thumb();
   void Enter_Kitchen_Next_Btn(float delay);
 
   engine::Sprite* background_ = nullptr;  // also the pick guard
@@ -59,9 +55,9 @@ class Kitchen_Cake_Decoration : public wisperlane::CloseUp {
   std::array<engine::Sprite*, kCategories> layers_{};
   std::array<engine::Sprite*, kCategories> buttons_{};
   std::array<engine::Sprite*, kOptions> thumbs_{};
-  std::array<bool, kCategories> restyled_{};
+  wisperlane::ChangePanel panel_;  // the buttons its items, the background its guard
   engine::Sprite* next_ = nullptr;
   int category_ = NoCategory;
-  int nextState_ = NextTappable;
+  int nextState_ = wisperlane::NextWaits;  // the scene's Next, also its tag
   bool finished_ = false;
 };

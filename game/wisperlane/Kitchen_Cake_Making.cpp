@@ -460,8 +460,7 @@ void Kitchen_Cake_Making::Enter_Kitchen_Next_Btn(float delay) {
 }
 
 void Kitchen_Cake_Making::tapNext(Vec2 point) {
-  if (wisperlane::tapShopNext(next_, point, call([] {
-        engine::Director::instance().replaceScene(Kitchen_Cake_Decoration::createScene());
-      })))
-    nextState_ = Used;
+  wisperlane::tapShopNext(next_, nextState_, point, call([] {
+    engine::Director::instance().replaceScene(Kitchen_Cake_Decoration::createScene());
+  }));
 }

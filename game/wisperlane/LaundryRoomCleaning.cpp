@@ -24,7 +24,7 @@ wisperlane::RoomRow laundryRow() {
   row.guardPicture = "BCA_bg.png";
   row.thumbPicture = "LCA_Change_Thumb_%d_%d.png";
   row.usePicture = "LCA_Change_Use_%d_%d.png";
-  row.flyOutSound = kEntrySound;
+  row.panel.flySound = kEntrySound;
   row.arrowLift = 0.0f;
   return row;
 }

@@ -42,7 +42,7 @@ wisperlane::RoomRow livingRoomRow() {
   row.guardPicture = "living-room-bgLR.png";
   row.thumbPicture = "LR_Change_Thumb_%d_%d.png";
   row.usePicture = "LR_Change_Use_%d_%d.png";
-  row.flyOutSound = kEntrySound;
+  row.panel.flySound = kEntrySound;
   row.hidesColliderOnEnter = true;
   row.hintPoints = L::kChangeItemPoints.data();
   return row;

@@ -380,7 +380,7 @@ void Money_Give::onTouchEnded(Vec2) {
 }
 
 void Money_Give::tapNext(Vec2 at) {
-  if (!wisperlane::tapShopNext(next_, at, nullptr)) return;
+  if (!wisperlane::tapShopNext(next_, nextState_, at, nullptr)) return;
   if (background_)
     background_->runAction(sequence(delay(1.0f), call([] {
                                       common::playOnce("cheer.mp3");

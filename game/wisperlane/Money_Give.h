@@ -109,5 +109,6 @@ class Money_Give : public engine::Layer {
   engine::Sprite* calendar_ = nullptr;
   engine::Sprite* hintNote_ = nullptr;
   engine::Sprite* next_ = nullptr;
+  int nextState_ = wisperlane::NextWaits;
   wisperlane::NoCoinPopUp noCoin_;
 };

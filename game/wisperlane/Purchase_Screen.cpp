@@ -264,7 +264,7 @@ void Purchase_Screen::lock() {
 
 // The counter takes the shop's place once Next has rocked.
 void Purchase_Screen::tapNext(Vec2 at) {
-  wisperlane::tapShopNext(next_, at, call([] {
+  wisperlane::tapShopNext(next_, nextState_, at, call([] {
     engine::Director::instance().replaceScene(Money_Give::createScene());
   }));
 }

@@ -72,5 +72,6 @@ class Purchase_Screen : public engine::Layer {
   engine::Sprite* bubble_ = nullptr;
   engine::Sprite* bubblePicture_ = nullptr;
   engine::Sprite* next_ = nullptr;
+  int nextState_ = wisperlane::NextWaits;
   wisperlane::NoCoinPopUp noCoin_;
 };

@@ -59,29 +59,4 @@ void flyThumb(engine::Sprite* thumb, float delay, Vec2 to, engine::ActionPtr the
   thumb->runAction(then ? common::delayed(delay, flight, then) : common::delayed(delay, flight));
 }
 
-void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
-                  Vec2 from, const Vec2* targets, Vec2 parked, const char* sound) {
-  for (size_t i = 0; i < thumbs.size(); ++i) {
-    engine::Sprite* th = thumbs[i];
-    const int o = int(i) + 1;
-    th->stopAllActions();
-    th->setScale(1.0f);
-    th->setPosition(parked);
-    th->setTexture(common::pairPicture(format, category, o));
-    th->runAction(common::delayed(float(o) * 0.2f, place(from),
-                                  spawn(easeBounceOut(moveTo(0.26f, targets[i])),
-                                        call([sound] { common::playOnce(sound); }))));
-  }
-}
-
-void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, Vec2 parked,
-                std::function<void()> closed) {
-  for (engine::Sprite* th : thumbs)
-    th->runAction(common::delayed(delay, call([th, parked, closed] {
-                                    th->stopAllActions();
-                                    th->setPosition(parked);
-                                    if (closed) closed();
-                                  })));
-}
-
 }  // namespace wisperlane

@@ -1,10 +1,9 @@
 #pragma once
 // Parts the Wisperlane rooms share beside the overlays: the rows of the stage bar that slides in
-// for a rubbing tool, the tool thumbs' flights, and the fan of change thumbs over a change item.
+// for a rubbing tool, and the tool thumbs' flights.
 #include <cstddef>
 #include <iterator>
 #include <optional>
-#include <span>
 
 #include "common/StageBars.h"
 #include "engine/engine.h"
@@ -34,16 +33,6 @@ engine::ProgressTimer* makeBarFill(const char* picture, const BarFill& fill);
 // A tool thumb's flight after `delay`: 0.5 s to `to` with back-in easing and the entry sound, then
 // `then` (null: nothing).
 void flyThumb(engine::Sprite* thumb, float delay, engine::Vec2 to, engine::ActionPtr then = nullptr);
-
-// The change thumbs fanned out of the item at `from`: each stopped, scale 1, parked, given its
-// picture (`format` with the category and its number), then after number x 0.2 s from the item to
-// its target in 0.26 s (bounce-out easing, the room's fly-out sound, the entry sound by default).
-void fanOutThumbs(std::span<engine::Sprite* const> thumbs, const char* format, int category,
-                  engine::Vec2 from, const engine::Vec2* targets, engine::Vec2 parked,
-                  const char* sound = "Entry_SFX.mp3");
-// After `delay` each thumb stops and is parked, and `closed` runs (once per thumb).
-void foldThumbs(std::span<engine::Sprite* const> thumbs, float delay, engine::Vec2 parked,
-                std::function<void()> closed);
 
 // A tool's dust or spray stopped and hidden (none: nothing to do).
 inline void stopAndHide(engine::ParticleSystem* p) {

@@ -1,5 +1,7 @@
 #include "wisperlane/RoomTemplate.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "common/Actions.h"
@@ -17,7 +19,6 @@ namespace wisperlane {
 namespace {
 constexpr Vec2 kColliderWaits{1200.0f, 92.0f};
 constexpr float kToolSlide = 0.5f;
-constexpr float kThumbsParkAfter = 0.5f;
 constexpr int kThumbZ = 110;
 constexpr int kItemZ = 2;
 
@@ -28,9 +29,9 @@ RoomRow quickPanel(RoomRow row) {
   row.guardPicture = "AR_Bg.png";
   row.arrowDelay = 1.0f;
   row.arrowsVanish = true;
-  row.openGuard = 1.5f;
-  row.choiceGuard = 0.5f;
-  row.squashesChoice = true;
+  row.panel.openGuard = 1.5f;
+  row.panel.choiceGuard = 0.5f;
+  row.panel.squashesChoice = true;
   return row;
 }
 
@@ -53,6 +54,17 @@ void RoomTemplate::beginRoom(const SceneRow& row, Hand_Indication*& handGlobal,
 
 void RoomTemplate::buildGuard() {
   Guard_Node = common::addSprite(this, room_.guardPicture, kCentre, 0, {0.5f, 0.5f}, false);
+  const auto hideArrows = [this](int) {
+    if (room_.arrowsVanish && hand()) hand()->HideAllArrow2(kCategories);
+    else if (hand())
+      for (int a = 1; a <= kCategories; ++a) hand()->HideArrow2(a);
+  };
+  panel_.bind(room_.panel, this, Change_Category, Guard_Node,
+              {.opened = hideArrows,
+               .restyled = [this](int c) {
+                 if (hand()) hand()->Particle(changePoint(c), 0.5f, false);
+               },
+               .chosen = [this](int c, int o) { optionChosen(c, o); }});
 }
 
 void RoomTemplate::buildTool(int k, Vec2 home, const char* thumbPicture, const char* usePicture,
@@ -98,23 +110,25 @@ void RoomTemplate::buildChangePanel(const std::array<Vec2, kCategories>& points,
   for (int o = 1; o <= kOptions; ++o) addChangeThumb(o);
   for (int c = 1; c <= kCategories; ++c) {
     setChangeItem(c, common::addSprite(this, common::pairPicture(room_.usePicture, c, 1),
-                                       Change_Item_Points[size_t(c)], kItemZ, {0.5f, 0.5f},
-                                       false));
+                                       changePoint(c), kItemZ, {0.5f, 0.5f}, false));
   }
 }
 
 void RoomTemplate::setChangeAnchors(const std::array<Vec2, kCategories>& points,
                                     const Vec2 (&spots)[kCategories][kOptions]) {
-  for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = points[size_t(c - 1)];
-  for (int c = 1; c <= kCategories; ++c)
-    for (int o = 1; o <= kOptions; ++o)
-      Thumb_Spots[size_t(c)][size_t(o)] = spots[c - 1][o - 1];
+  for (int c = 1; c <= kCategories; ++c) {
+    panel_.item(c) = {.at = points[size_t(c - 1)], .usePicture = room_.usePicture,
+                      .thumbPicture = room_.thumbPicture, .pair = c};
+    std::copy(std::begin(spots[c - 1]), std::end(spots[c - 1]), panel_.item(c).targets.begin());
+  }
 }
 
 engine::Sprite* RoomTemplate::addChangeThumb(int o) {
   const std::string picture = room_.firstThumbPicture ? room_.firstThumbPicture
                                                       : common::pairPicture(room_.thumbPicture, 1, 1);
-  return Change_Thumbs[size_t(o)] = common::addSprite(this, picture, kParked, kThumbZ);
+  engine::Sprite* thumb = common::addSprite(this, picture, kParked, kThumbZ);
+  for (int c = 1; c <= kCategories; ++c) panel_.item(c).thumbs[size_t(o - 1)] = thumb;
+  return thumb;
 }
 
 void RoomTemplate::finishRoom() {
@@ -308,90 +322,31 @@ void RoomTemplate::update(float) {
 
 // ---- the change panel ----
 
-int RoomTemplate::changeItemAt(Vec2 point) const {
-  for (int c = 1; c <= kCategories; ++c) {
-    const engine::Sprite* item = Change_Items[size_t(c)];
-    if (common::hits(item, point) && guardIdle() && Change_Category != c) return c;
-  }
-  return 0;
-}
-
-int RoomTemplate::optionThumbAt(Vec2 point) const {
-  for (int o = 1; o <= kOptions; ++o) {
-    const engine::Sprite* th = Change_Thumbs[size_t(o)];
-    if (common::hits(th, point) && guardIdle() && th->getNumberOfRunningActions() == 0 &&
-        th->getTag() == Free)
-      return o;
-  }
-  return 0;
-}
-
-void RoomTemplate::openCategory(int c) {
-  if (room_.endsTouch) endThisTouch();
-  tapSound();
-  Change_Category = c;
-  if (room_.arrowsVanish && hand()) hand()->HideAllArrow2(kCategories);
-  else if (hand())
-    for (int a = 1; a <= kCategories; ++a) hand()->HideArrow2(a);
-  Open_Change_Thumb();
-}
-
 void RoomTemplate::pickChangeOption(Vec2 point) {
-  if (const int o = optionThumbAt(point)) chooseOption(o);
-}
-
-void RoomTemplate::tapChangeItem(Vec2 point) {
-  if (const int c = changeItemAt(point)) openCategory(c);
-}
-
-void RoomTemplate::Open_Change_Thumb() {
-  const int c = Change_Category;
-  fanOutThumbs(std::span(Change_Thumbs).subspan(1), room_.thumbPicture, c,
-               Change_Item_Points[size_t(c)], &Thumb_Spots[size_t(c)][1], kParked,
-               room_.flyOutSound);
-  armGuard(room_.openGuard);
-}
-
-void RoomTemplate::chooseOption(int o) {
+  if (!panel_.chooseAt(point)) return;
   if (room_.endsTouch) endThisTouch();
-  const int c = Change_Category;
-  Change_Done[size_t(c)] = true;
-  tapSound();
-  for (int i = 1; i <= kOptions; ++i) {
-    Change_Thumbs[size_t(i)]->setScale(1.0f);
-    Change_Thumbs[size_t(i)]->stopAllActions();
-  }
-  Change_Thumbs[size_t(o)]->runAction(common::pulse(1.05f, 1.0f, 0.2f));
-  optionChosen(c, o);
-  engine::Sprite* item = Change_Items[size_t(c)];
-  item->setTexture(common::pairPicture(room_.usePicture, c, o));
-  if (room_.squashesChoice) item->runAction(common::squash());
-  else item->setVisible(true);
-  armGuard(room_.choiceGuard);
-  if (hand()) hand()->Particle(Change_Item_Points[size_t(c)], 0.5f, false);
-  Hide_Change_Thumb(kThumbsParkAfter);
+  after("Show_Change_Item_Hint", room_.panel.foldsAfter, [this] { Show_Change_Item_Hint(0); });
   Check_View_Done();
 }
 
-void RoomTemplate::Hide_Change_Thumb(float delay) {
-  foldThumbs(std::span(Change_Thumbs).subspan(1), delay, kParked, [this] { Change_Category = 0; });
-  after("Show_Change_Item_Hint", delay, [this] { Show_Change_Item_Hint(0); });
+void RoomTemplate::tapChangeItem(Vec2 point) {
+  if (panel_.openAt(point) && room_.endsTouch) endThisTouch();
 }
 
 void RoomTemplate::Show_Change_Item_Hint(float) {
   if (room_.hintPoints)
-    for (int c = 1; c <= kCategories; ++c) Change_Item_Points[size_t(c)] = room_.hintPoints[c - 1];
+    for (int c = 1; c <= kCategories; ++c) panel_.item(c).at = room_.hintPoints[c - 1];
   changeItems_ = ItemsOpen;
   for (int c = 1; c <= kCategories; ++c) {
-    if (Change_Done[size_t(c)] || !hand()) continue;
-    const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : Change_Item_Points[size_t(c)];
+    if (panel_.done(c) || !hand()) continue;
+    const Vec2 at = room_.arrowPoints ? room_.arrowPoints[c - 1] : changePoint(c);
     hand()->Arrow2Indi({at.x, at.y + room_.arrowLift}, room_.arrowDelay, 1.0f, -1, c);
   }
 }
 
 void RoomTemplate::Check_View_Done() {
   for (int c = 1; c <= kCategories; ++c)
-    if (!Change_Done[size_t(c)]) return;
+    if (!panel_.done(c)) return;
   if (Next_Shown) return;
   everythingChosen();
   if (overlays_.coin) overlays_.coin->Enter_Next_Btn();

@@ -21,6 +21,7 @@
 #include "common/HeldTool.h"
 #include "common/RubStage.h"
 #include "common/StageEnd.h"
+#include "wisperlane/ChangePanel.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/WisperlaneRoom.h"
 
@@ -36,7 +37,6 @@ struct RoomRow {
   const char* guardPicture = "BCA_bg.png";
   const char* thumbPicture = "";        // option thumb, "%d_%d" = category, option
   const char* usePicture = "";          // chosen option, "%d_%d" = category, option
-  const char* flyOutSound = kEntrySound;
   float arrowLift = 30.0f;              // the change arrows stand this far above the anchor
   bool hidesColliderOnEnter = false;    // Enter_Tool first hides Collider_Dot
   int standingTool = 0;                 // a tool that never slides: Enter_Tool only arms it
@@ -47,9 +47,7 @@ struct RoomRow {
   const engine::Vec2* arrowPoints = nullptr;
   float arrowDelay = 0.1f;              // the change arrows' wait before they show
   bool arrowsVanish = false;            // an opened category hides the arrows, not only fades them
-  float openGuard = 2.0f;               // the guard's time once a category opens
-  float choiceGuard = 1.0f;             // and once an option is chosen
-  bool squashesChoice = false;          // a chosen item squashes (else it is only shown)
+  PanelWay panel;                       // the change panel's sounds and guard times
   bool endsTouch = false;               // a change tap or pick ends the touch
   bool cancelEndsTouch = true;          // a cancelled touch ends as a release does
   engine::Vec2 barIn = kRoomBarIn;
@@ -108,8 +106,6 @@ class RoomTemplate : public common::ActivityLayer {
   virtual void Exit_Tool(int k, float delay);
   void Enter_Progress_Bar();
   void Exit_Progress_Bar();
-  void Open_Change_Thumb();
-  void Hide_Change_Thumb(float delay);
   void Show_Change_Item_Hint(float);
   void Check_View_Done();
   void EnabledKeyBack(float);
@@ -120,9 +116,9 @@ class RoomTemplate : public common::ActivityLayer {
   engine::Sprite* toolUse(int k) const { return Tool_Uses[size_t(k)]; }
   // Thumb k's state: Free (it answers a pick or tap), Finished, or a room's own value.
   int thumbState(int k) const { return Thumb_States[size_t(k)]; }
-  engine::Sprite* changeItem(int c) const { return Change_Items[size_t(c)]; }
-  engine::Sprite* changeThumb(int o) const { return Change_Thumbs[size_t(o)]; }
-  engine::Vec2 changePoint(int c) const { return Change_Item_Points[size_t(c)]; }
+  engine::Sprite* changeItem(int c) const { return panel_.item(c).node; }
+  engine::Sprite* changeThumb(int o) const { return panel_.item(1).thumbs[size_t(o - 1)]; }
+  engine::Vec2 changePoint(int c) const { return panel_.item(c).at; }
   engine::Sprite* guard() const { return Guard_Node; }
   engine::Sprite* collider() const { return Collider_Dot; }
   engine::Sprite* barFrame() const { return stageBar_.panel(); }
@@ -131,7 +127,7 @@ class RoomTemplate : public common::ActivityLayer {
   bool busy() const { return Is_Busy == Busy; }
   int changeCategory() const { return Change_Category; }
   bool changeItemsOpen() const { return changeItems_ == ItemsOpen; }
-  bool changeDone(int c) const { return Change_Done[size_t(c)]; }
+  bool changeDone(int c) const { return panel_.done(c); }
   bool nextShown() const { return Next_Shown; }
   bool pollsPayment() const { return Polling_Payment; }
   int pieceState(int i) const { return pieces_[size_t(i - 1)].state; }  // a common::DragGroup state
@@ -151,7 +147,7 @@ class RoomTemplate : public common::ActivityLayer {
   void beginRoom(Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
   // The same with a scene row of the room's own.
   void beginRoom(const SceneRow& row, Hand_Indication*& handGlobal, coin_panal*& coinGlobal);
-  // The guard node: the room's full-screen picture, hidden.
+  // The guard node: the room's full-screen picture, hidden; it guards the change panel too.
   void buildGuard();
   // Thumb k at (-500, y of home) with its in-use sprite parked; both at the window's scale. A
   // carry sets the in-use sprite `carriedFrom` the finger.
@@ -178,7 +174,7 @@ class RoomTemplate : public common::ActivityLayer {
   void setChangeAnchors(const std::array<engine::Vec2, kCategories>& points,
                         const engine::Vec2 (&spots)[kCategories][kOptions]);
   engine::Sprite* addChangeThumb(int o);
-  void setChangeItem(int c, engine::Sprite* item) { Change_Items[size_t(c)] = item; }
+  void setChangeItem(int c, engine::Sprite* item) { panel_.item(c).node = item; }
   // The touch listener (a cancelled touch ends like a release), EnabledKeyBack after 1.5 s, the
   // first tool in after 1 s, and the banner squeeze.
   void finishRoom();
@@ -266,18 +262,9 @@ class RoomTemplate : public common::ActivityLayer {
   // hidden, the in-use sprite gone, and the hand-over to `next`.
   common::StageEnd dropStageEnd(int k, int next, int& count, engine::Vec2 coinFrom, float after,
                                 float outAfter);
-  // A change pick of option o in the open category: marked done, thumbs stilled and the picked
-  // one pulsing, the item retextured and shown, guard 1 s, sparkle, thumbs parked after 0.5 s,
-  // Next checked.
-  void chooseOption(int o);
-  // The first change item under `point` that is not the open category, or 0.
-  int changeItemAt(engine::Vec2 point) const;
-  // The first option thumb under `point` that stands still and is free, or 0.
-  int optionThumbAt(engine::Vec2 point) const;
-  // A change item tapped: its category opened.
-  void openCategory(int c);
-  // The panel's two touch rows: an option thumb picked (its row: while a category stands open),
-  // a change item tapped (once the items are open).
+  // The panel's two touch rows: an option thumb picked (its row: while a category stands open;
+  // the arrows of the items left and Next follow), a change item tapped (once the items are
+  // open: the arrows hidden).
   static constexpr TouchRow pickOptionRow() {
     return on(&RoomTemplate::Change_Category, {1, 2, 3, 4}, Began,
               &RoomTemplate::pickChangeOption);
@@ -316,13 +303,9 @@ class RoomTemplate : public common::ActivityLayer {
   common::RubStage rubStage_;
   common::StageBarPanel stageBar_;
   engine::ProgressTimer* Progress_Bar = nullptr;  // the stage bar's fill
-  std::array<engine::Sprite*, kCategories + 1> Change_Items{};
-  std::array<engine::Vec2, kCategories + 1> Change_Item_Points{};
-  std::array<engine::Sprite*, kOptions + 1> Change_Thumbs{};
-  std::array<std::array<engine::Vec2, kOptions + 1>, kCategories + 1> Thumb_Spots{};
+  ChangePanel panel_;  // one set of thumbs for the four items, guarded by Guard_Node
   int Change_Category = 0;
   int changeItems_ = ItemsLocked;
-  std::array<bool, kCategories + 1> Change_Done{};
   bool Next_Shown = false;
   bool Polling_Payment = false;
   common::DragGroup pieces_;

@@ -111,12 +111,12 @@ int pickForShop(common::DragGroup& things, engine::Node* guard, engine::Vec2 at,
   return k;
 }
 
-bool tapShopNext(engine::Sprite* next, engine::Vec2 at, engine::ActionPtr after) {
-  if (!next || next->getTag() != -1 || !common::hits(next, at)) return false;
+bool tapShopNext(engine::Sprite* next, int& state, engine::Vec2 at, engine::ActionPtr after) {
+  if (!next || state != NextWaits || !common::hits(next, at)) return false;
   common::playOnce("tapbutton.mp3");
   next->stopAllActions();
   next->setScale(1.0f);
-  next->setTag(10);
+  next->setTag(state = NextTapped);
   engine::ActionPtr rock = sequence(rotateBy(0.2f, 5.0f), rotateBy(0.2f, -5.0f));
   next->runAction(after ? sequence(rock, after) : rock);
   return true;
@@ -159,10 +159,10 @@ void NoCoinPopUp::build(engine::Node* parent) {
   addPopUpButton(layer, "NC_popup.png", {512.0f, 384.0f});
   engine::Button* button = addPopUpButton(layer, "Level_Screen_Button.png", {512.0f, 290.0f});
   if (!button) return;
-  button->setTag(10);
-  button->addTouchEventListener([button](engine::Ref*, engine::Button::TouchEventType type) {
-    if (type != engine::Button::TouchEventType::BEGAN || button->getTag() != 10) return;
-    button->setTag(20);
+  button->setTag(kHomeWaits);
+  button->addTouchEventListener([this, button](engine::Ref*, engine::Button::TouchEventType type) {
+    if (type != engine::Button::TouchEventType::BEGAN || homeState != kHomeWaits) return;
+    button->setTag(homeState = kHomePressed);
     common::playOnce("tapbutton.mp3");
     leaveToLevelScreen();
   });

@@ -75,21 +75,24 @@ void slideNextIn(engine::Sprite* next, engine::Vec2 to, float wait);
 // finger) and the thing put under the finger at heldZ. Returns its index, or -1.
 int pickForShop(common::DragGroup& things, engine::Node* guard, engine::Vec2 at, int heldZ);
 
-// A Next of the shop screens tapped (its tag still unset): the click, its actions stopped, scale 1,
-// tag 10, a rock of 5 degrees and back (0.2 s each), then `after` (null: nothing). False for a
-// touch beside it or a second tap.
-bool tapShopNext(engine::Sprite* next, engine::Vec2 at, engine::ActionPtr after);
+// A Next of the shop screens tapped while its `state` waits: the click, its actions stopped, scale
+// 1, the state (and its tag) NextTapped, a rock of 5 degrees and back (0.2 s each), then `after`
+// (null: nothing). False for a touch beside it or a second tap.
+enum ShopNextState : int { NextWaits = -1, NextTapped = 10 };
+bool tapShopNext(engine::Sprite* next, int& state, engine::Vec2 at, engine::ActionPtr after);
 
 // The price tag at the item's bottom centre ("SS_Price_Tag.png") with its price, black, turned
 // 40 degrees; both hidden unless shown.
 void addPriceTag(engine::Sprite* item, int price, bool shown = true);
 
 // The no-coin pop-up of the shop screens: parked at (2000, 2000) at scale 0 (z 999) with a
-// full-window backdrop that takes every touch below it, the panel and the home button (tag 10,
-// 20 once pressed), which leaves for the level screen on its press.
+// full-window backdrop that takes every touch below it, the panel and the home button, which
+// leaves for the level screen on its first press (its state, also its tag).
 struct NoCoinPopUp {
+  enum HomeState : int { kHomeWaits = 10, kHomePressed = 20 };
   engine::Node* layer = nullptr;
   engine::Node* home = nullptr;
+  int homeState = kHomeWaits;
   void build(engine::Node* parent);
   // Placed at (0, 0), scaled to 1 in 0.3 s; the entry sound with the scaling or after it.
   void open(bool soundWithScaling);

@@ -28,8 +28,7 @@ constexpr story_view::StoryRow kStories[] = {
      "I want to buy umbrella.", "J_umbrella.png", 0.6f},
 };
 constexpr engine::Color3B kTyped{106, 165, 65};
-// Skip's two looks, which are also its state: dim while the text types or after a tap, fully
-// shown (and answering) once the text is complete.
+// Skip's two looks: dim while it waits or once pressed, fully shown while it answers.
 constexpr uint8_t kSkipDim = 150;
 constexpr uint8_t kSkipReady = 255;
 }  // namespace
@@ -118,15 +117,20 @@ void story_view::buildTextPanel() {
 // Skip, dimmed, coming up after 0.5 s.
 void story_view::buildSkip() {
   if (engine::Button* skip = engine::Button::create("SV_Skip.png")) {
+    skip_ = skip;
     skip->setPosition({850.0f, -500.0f});
-    skip->setOpacity(kSkipDim);
+    markSkip(SkipWaits);
     skip->addTouchEventListener([this](engine::Ref*, engine::Button::TouchEventType type) {
       if (type == engine::Button::TouchEventType::ENDED) onSkip();
     });
     addChild(skip);
     skip->runAction(sequence(delay(0.5f), moveTo(0.5f, kSkipAt)));
-    skip_ = skip;
   }
+}
+
+void story_view::markSkip(int state) {
+  skipState_ = state;
+  skip_->setOpacity(state == SkipReady ? kSkipReady : kSkipDim);
 }
 
 void story_view::Enter_Girl() {
@@ -158,7 +162,7 @@ void story_view::type(float) {
   if (letter_ >= length) {
     textCounter_ = 2;
     engine::log("string complete");
-    if (skip_) skip_->setOpacity(kSkipReady);
+    if (skip_) markSkip(SkipReady);
   }
   if (letter_ < length) {
     if (engine::Sprite* letter = label_->getLetter(letter_)) {
@@ -179,10 +183,9 @@ void story_view::change_text(float) {
 }
 
 void story_view::onSkip() {
-  if (closed_ || !skip_ || skip_->getOpacity() != kSkipReady) return;
-  closed_ = true;
+  if (skipState_ != SkipReady) return;
+  markSkip(SkipPressed);
   common::playOnce("tapbutton.mp3");
-  skip_->setOpacity(kSkipDim);
   skip_->runAction(sequence(scaleTo(0.2f, 1.1f), scaleTo(0.2f, 1.0f)));
   is_story_skip_click = 1;
   // The flags are read before the overlay goes; this object ends with change_text.

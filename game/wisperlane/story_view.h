@@ -48,7 +48,10 @@ class story_view : public engine::Layer {
   void buildItemPopup();
   void buildTextPanel();
   void buildSkip();
-  // Skip's press, on the touch's end: only once the text is complete.
+  // Skip's state, and its look that shows it; it answers only while Ready, once the text is
+  // complete, and a press closes the overlay.
+  enum SkipState : int { SkipWaits, SkipReady, SkipPressed };
+  void markSkip(int state);
   void onSkip();
 
   engine::SkeletonNode* girl_ = nullptr;
@@ -61,5 +64,5 @@ class story_view : public engine::Layer {
   std::string text_;
   int letter_ = 0;
   int textCounter_ = 0;
-  bool closed_ = false;
+  int skipState_ = SkipWaits;
 };

@@ -1,5 +1,4 @@
-// The rooms' shared parts: the stage bar comes in once and empties on its way out; the change
-// thumbs fan out of their item to their targets with the category's pictures and fold back.
+// The rooms' shared parts: the stage bar comes in once and empties on its way out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,30 +42,6 @@ TEST_F(RoomPartsTest, TheStageBarComesInOnceAndEmptiesOnItsWayOut) {
   EXPECT_FALSE(bar.inView());
   EXPECT_EQ(bar.panel()->getPosition(), Vec2(-200, 384));
   EXPECT_EQ(bar.bar()->getPercentage(), 0.0f);
-}
-
-TEST_F(RoomPartsTest, ChangeThumbsFanOutOfTheirItemAndFoldBack) {
-  std::array<engine::Sprite*, 3> thumbs{};
-  for (auto& th : thumbs) {
-    th = engine::Sprite::create("AR_Change_Thumb_4_1.png");
-    layer->addChild(th);
-    th->setScale(0.4f);
-  }
-  const Vec2 targets[] = {{100, 100}, {200, 100}, {300, 100}};
-  const Vec2 parked{2000, 2000};
-  wisperlane::fanOutThumbs(thumbs, "AR_Change_Thumb_%d_%d.png", 2, {500, 500}, targets, parked);
-  EXPECT_EQ(thumbs[0]->getScale(), 1.0f);
-  EXPECT_EQ(thumbs[2]->getPosition(), parked);
-  d.seconds(0.3f);
-  EXPECT_EQ(thumbs[2]->getPosition(), parked);  // the third waits 0.6 s
-  d.seconds(0.6f);
-  for (size_t i = 0; i < thumbs.size(); ++i) EXPECT_EQ(thumbs[i]->getPosition(), targets[i]) << i;
-  EXPECT_EQ(shelltest::countSound("Entry_SFX.mp3"), 3u);
-  int closed = 0;
-  wisperlane::foldThumbs(thumbs, 0.5f, parked, [&] { ++closed; });
-  d.seconds(0.6f);
-  for (engine::Sprite* th : thumbs) EXPECT_EQ(th->getPosition(), parked);
-  EXPECT_EQ(closed, 3);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ int DragGroup::pickFirstAt(engine::Vec2 point) {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].state != Waiting || !hits(items_[i].node, point)) continue;
     items_[i].state = Held;
-    lastTaken_ = int(i);
     return int(i);
   }
   return -1;
@@ -140,7 +139,6 @@ void DragGroup::cueWaiting(ActivityLayer& layer, float pulseAfter, float up) con
 bool DragGroup::take(size_t i) {
   if (items_[i].state != Waiting) return false;
   items_[i].state = Held;
-  lastTaken_ = int(i);
   return true;
 }
 
@@ -303,13 +301,6 @@ void DragGroup::releaseOnto(const engine::Node* target, const std::function<void
     items_[i].state = placed ? Placed : Waiting;
     (placed ? onPlace : onReturn)(i);
   }
-}
-
-void DragGroup::followUntilWithLast(engine::Vec2 point, const std::function<bool(size_t)>& reached,
-                                    const std::function<void(size_t)>& onPlace) {
-  Item* last = lastTaken_ >= 0 ? &items_[size_t(lastTaken_)] : nullptr;
-  if (last && last->state != Held && last->node) last->node->setPosition(point);
-  followUntil(point, reached, onPlace);
 }
 
 }  // namespace common

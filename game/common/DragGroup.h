@@ -164,18 +164,12 @@ class DragGroup {
   // is held, before the pair moves or joins. A null node is left out.
   void carriesBesidePair(size_t first, engine::Node* node);
 
-  // ---- the item last taken following on, placed or let go (a cloth hidden in the drum) ----
-  // As followUntil; the item last taken (pickFirstAt, take), held no more, goes to the point too.
-  void followUntilWithLast(engine::Vec2 point, const std::function<bool(size_t)>& reached,
-                           const std::function<void(size_t)>& onPlace);
-
  private:
   void showGhost(const Item& item, bool shown);
   void carryFromWhereItStands(Item& item);
 
   std::vector<Item> items_;
   std::vector<engine::Node*> besidePair_;  // by the pair's first item
-  int lastTaken_ = -1;
 };
 
 }  // namespace common

@@ -667,7 +667,7 @@ void L::rubbingDone(int next, engine::Sprite* tool, engine::ParticleSystem* part
 }
 
 void L::dragBasketCloth(Vec2 point, const engine::Rect& mouth, void (L::*in)(size_t)) {
-  basketClothes_.followUntilWithLast(
+  basketClothes_.followUntil(
       point + kClothAboveFinger,
       [this, &mouth](size_t k) {
         return basketClothes_[k].node->getBoundingBox().intersectsRect(mouth);

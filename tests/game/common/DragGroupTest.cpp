@@ -432,37 +432,6 @@ TEST_F(LayerTest, ItemsLetGoOverTheTargetArePlacedAndTheRestWaitAgain) {
   EXPECT_EQ(group[3].state, common::DragGroup::Waiting);  // over the area, but never held
 }
 
-// The item last taken keeps following the finger once placed or let go, never placed again, until
-// another is taken (by pickFirstAt or take); items taken before it stay where they are.
-TEST_F(LayerTest, TheItemLastTakenFollowsOnOncePlacedOrLetGo) {
-  common::DragGroup group;
-  auto* a = box({100, 100}, 40);
-  auto* b = box({300, 100}, 40);
-  group.add(a, a->getPosition());
-  group.add(b, b->getPosition());
-  int placed = 0;
-  const auto reached = [&](size_t i) { return group[i].node->getPosition().x > 500; };
-  const auto follow = [&](Vec2 at) {
-    group.followUntilWithLast(at, reached, [&](size_t) { ++placed; });
-  };
-  follow({50, 50});  // none taken yet: none moves
-  EXPECT_EQ(a->getPosition(), Vec2(100, 100));
-  ASSERT_EQ(group.pickFirstAt({100, 100}), 0);
-  follow({600, 100});
-  EXPECT_EQ(placed, 1);
-  follow({700, 200});  // placed, it follows on and is not placed twice
-  EXPECT_EQ(a->getPosition(), Vec2(700, 200));
-  EXPECT_EQ(placed, 1);
-  EXPECT_EQ(group[0].state, common::DragGroup::Placed);
-  ASSERT_TRUE(group.take(1));
-  group.releaseHeld([](size_t) {});
-  follow({200, 300});  // let go, the last taken follows; the one before it stays
-  EXPECT_EQ(b->getPosition(), Vec2(200, 300));
-  EXPECT_EQ(a->getPosition(), Vec2(700, 200));
-  EXPECT_EQ(group[1].state, common::DragGroup::Waiting);
-  EXPECT_EQ(placed, 1);
-}
-
 // A layer with no frame owns a drag group and a rub stage as a School scene does: the pick clicks,
 // the return flies home with the tool-back sound and pulses again, the cues come on the layer's
 // timers, and a wiped patch sparkles with its sound (and no praise voice to call).

@@ -198,6 +198,20 @@ TEST_F(LaundryRoomTest, ClothStagesReHintOnlyBeforeTheFirstPlacedAndRetakeAfterT
   EXPECT_EQ(room()->toolState(), L::Hung);
 }
 
+// Only the cloth in hand follows the finger: a cloth let go stays where it went back to under a
+// later touch that takes nothing.
+TEST_F(LaundryRoomTest, OnlyTheClothInHandFollowsTheFinger) {
+  playToTheDrum();
+  ASSERT_EQ(room()->toolState(), L::LoadingDrum);
+  engine::Sprite* letGo = room()->basketCloth(1);
+  const Vec2 home = letGo->getPosition();
+  dragAndRelease(basketClothAt(1), kAway);
+  settle();
+  ASSERT_EQ(letGo->getPosition(), home);
+  dragAndRelease(kAway, kAway + Vec2(40.0f, 40.0f));
+  EXPECT_EQ(letGo->getPosition(), home);
+}
+
 // A touch the system takes away ends like a release: the cloth goes back, the stage steps back,
 // and the lock opens 0.2 s later so the next touch picks again.
 TEST_F(LaundryRoomTest, ACancelledTouchIsTreatedAsARelease) {

@@ -15,10 +15,6 @@ namespace {
 engine::ActionPtr playing(const char* sound) {
   return call([sound] { common::playOnce(sound); });
 }
-engine::ActionPtr wobble() {
-  return sequence(scaleTo(0.1f, 0.8f, 1.0f), scaleTo(0.1f, 1.0f, 0.8f), scaleTo(0.1f, 1.0f, 1.0f),
-                  scaleTo(0.1f, 1.1f, 0.9f), scaleTo(0.1f, 0.9f, 1.0f), scaleTo(0.1f, 1.0f, 1.0f));
-}
 std::string picture(const char* format, int pair, int option) {
   return pair ? common::pairPicture(format, pair, option) : common::numbered(format, option);
 }
@@ -77,7 +73,7 @@ void ChangePanel::open(int c) {
       busy_ = false;
       if (hooks_.ready) hooks_.ready(c);
     }));
-    if (!way_.shared) steps.push_back(wobble());
+    if (!way_.shared) steps.push_back(common::squash());
     th->runAction(sequence(std::move(steps)));
   }
   hold(way_.openGuard);
@@ -110,9 +106,9 @@ void ChangePanel::choose(int o) {
   engine::ParticleSystem* sparkle =
       common::spawnParticle(layer_, way_.sparkle, chosen->getPosition(), 1.0f, 0);
   if (sparkle) sparkle->setDuration(0.5f);
+  const Vec2 to = way_.sparklesToFold ? it.at : it.node->getPosition();
   (sparkle ? sparkle : layer_)
-      ->runAction(sequence(sparkle ? moveTo(it.sparkleFlight, it.node->getPosition())
-                                   : delay(it.sparkleFlight),
+      ->runAction(sequence(sparkle ? moveTo(it.sparkleFlight, to) : delay(it.sparkleFlight),
                            call([this, c] { restyle(c); }), delay(way_.foldsAfter),
                            call([this, c] { fold(c); })));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A change panel: items that each open a fan of five option thumbs, one item at a time; a thumb
 // chosen restyles the item and the fan folds. Shared thumbs (the template rooms', the cake's) are
-// one set re-pictured for each item, behind the owner's guard node; own thumbs (the bathroom's)
-// are each item's, their taps waiting for each flight. Where the two differ, PanelWay says.
+// one set re-pictured for each item, behind the owner's guard node; own thumbs (the bathroom's,
+// the pool shop's) are each item's, their taps waiting for each flight. Where the two differ,
+// PanelWay says.
 #include <array>
 #include <functional>
 #include <utility>
@@ -32,6 +33,7 @@ struct PanelWay {
   const char* sparkle = nullptr;
   uint8_t heldOpacity = 255;
   int foldSoundsFirstUpTo = 0;
+  bool sparklesToFold = false;  // the sparkle flies to where the thumbs fold back, not the item
 };
 
 class ChangePanel {

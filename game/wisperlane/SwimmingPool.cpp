@@ -92,6 +92,7 @@ bool P::init() {
   buildTableCloseUp();
   buildOptions();
   buildMarkers();
+  bindShop();
   bindHeldTools();
   leaves_.bind({}, {n_.leaf.begin() + 1, n_.leaf.end()}, nullptr, n_.dropMarker, nullptr);
   pours_.bind({}, {&n_.binObjectArrow[1], &n_.binObjectArrow[3]}, nullptr, n_.dropMarker, nullptr);

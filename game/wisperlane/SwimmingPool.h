@@ -16,8 +16,8 @@
 // states, picked and let go by their rows (the room's own flights home). The germs and the litter
 // are `common::DragGroup`s, each thing's opacity written from its state there (a dropped one also
 // turned by a degree). The leaves and the drop spots are each taken once by a `common::RubStage`
-// (a caught leaf and a poured spot turned by a degree); a held option is a named member, shown as
-// the held mark; a glue's fill, its opacity, is its rub's own quantity.
+// (a caught leaf and a poured spot turned by a degree); the shop is a `wisperlane::ChangePanel`;
+// a glue's fill, its opacity, is its rub's own quantity.
 #include <array>
 #include <functional>
 #include <span>
@@ -30,6 +30,7 @@
 #include "common/Particles.h"
 #include "common/RubStage.h"
 #include "common/Sounds.h"
+#include "wisperlane/ChangePanel.h"
 #include "wisperlane/RoomParts.h"
 #include "wisperlane/ToolTray.h"
 #include "wisperlane/WisperlaneRoom.h"
@@ -289,11 +290,7 @@ class SwimmingPool : public common::ActivityLayer {
   void germInJar(size_t i);
   void litterInBin(size_t i);
   // the shop (SwimmingPool_Shop.cpp)
-  void openPiece(int p);
-  void pickOption(int p, int k);
-  void applyLook(int p);
-  void foldOptions(int p);
-  void markOption(int p, int k, bool held);  // its state, and its opacity that shows it
+  void bindShop();
   void markPieces(int mark);
 
   // ---- touch moved (SwimmingPool_Moves.cpp) ----
@@ -350,17 +347,14 @@ class SwimmingPool : public common::ActivityLayer {
   int praiseCounter_ = 0;
   std::array<engine::ParticleSystem*, 5> toolParticle_{};
   engine::ParticleSystem* burstParticle_ = nullptr;
-  engine::ParticleSystem* doneParticle_ = nullptr;
   common::LoopSound rubSoundId_, scrubSoundId_, waterSoundId_;
   int brushBarShown_ = 0, spongeBarShown_ = 0, glueBarShown_ = 0;
   int germsInJar_ = 0, binObjectsIn_ = 0, leavesCaught_ = 0, leafBinCalled_ = 0;
   int leafBinCalls_ = 0;
   int dustPatchesDone_ = 0, dropsDone_ = 0, cracksGlued_ = 0;
-  int shopBusy_ = 0;
-  std::array<int, 4> choiceOpen_{};
-  std::array<std::array<bool, 6>, 4> optionHeld_{};  // by piece, options from 1
   common::RubStage leaves_, pours_;  // each leaf caught once, each drop spot poured once
-  std::array<int, 4> hintShown_{};
-  int pickedOption_ = 0;
+  wisperlane::ChangePanel shop_;  // its items numbered from 1: a Piece + 1
+  int fanOpen_ = 0;                // the item whose options stand out (0: none)
+  std::array<bool, 4> shopHinted_{};
   bool polling_ = false;
 };

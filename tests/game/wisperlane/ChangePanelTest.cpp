@@ -128,4 +128,20 @@ TEST_F(ChangePanelTest, OwnThumbsGrowOutAndShrinkBackAndTapsWaitForEachFlight) {
   EXPECT_TRUE(scene->panel.openAt(kItemAt[3]));
 }
 
+// Sent where the fan folds back (the pool's pieces), the sparkle lands there, not on the item.
+TEST_F(ChangePanelTest, OwnThumbsSparkleMayFlyToWhereTheFanFolds) {
+  scene->build({.shared = false, .leaves = 0.0f, .sparkle = "doneParticles.plist",
+                .sparklesToFold = true},
+               false);
+  ASSERT_TRUE(scene->panel.openAt(kItemAt[0]));
+  d.seconds(1.8f);
+  ASSERT_TRUE(scene->panel.chooseAt(scene->target(1, 2)));
+  d.seconds(0.6f);
+  const auto sparkles =
+      d.all([](engine::Node* n) { return dynamic_cast<engine::ParticleSystem*>(n) != nullptr; });
+  ASSERT_EQ(sparkles.size(), 1u);
+  EXPECT_EQ(sparkles[0]->getPosition(), kHome);
+  EXPECT_NE(d.findByImage("J_BATH1_lamp_use_2.png", scene), nullptr);
+}
+
 }  // namespace

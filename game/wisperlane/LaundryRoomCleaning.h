@@ -255,7 +255,7 @@ class LaundryRoomCleaning : public wisperlane::RoomTemplate {
   void brush(engine::Vec2 point);
   void glueCrack(engine::Vec2 point);
   void dragClothToDrum(engine::Vec2 point);
-  // The basket cloth in hand into `mouth` (the last one taken follows the finger on).
+  // The basket cloth in hand into `mouth`.
   void dragBasketCloth(engine::Vec2 point, const engine::Rect& mouth,
                        void (LaundryRoomCleaning::*in)(size_t));
   void pourDetergent(engine::Vec2 point);

@@ -117,6 +117,7 @@ int RubStage::rub() {
     if (loop && row_.wakes == LoopWake::EachPatch) loop->resume();
   }
   if (loop && rubbed > 0 && row_.wakes == LoopWake::EachMove) loop->resume();
+  if (placedAtHead_ && rubbed > 0) placedAtHead_->setPosition(rubber->getPosition());
   return rubbed;
 }
 

@@ -192,6 +192,9 @@ class RubStage {
   // up with the hand ahead of it); a bind drops it ----
   void sharesBy(std::function<double(size_t patch)> share) { shareOf_ = std::move(share); }
 
+  // ---- a node set at the head by each rub() that gives way (a brush's dust); a bind keeps it ----
+  void placesAtHead(engine::Node* node) { placedAtHead_ = node; }
+
   const std::vector<engine::Node*>& patches() const { return patches_; }
   engine::Vec2 home(size_t patch) const { return homes_[patch]; }
   engine::ProgressTimer* bar() const { return bar_; }
@@ -248,6 +251,7 @@ class RubStage {
   void stepBeside(bool wiped);
 
   std::function<double(size_t)> shareOf_;
+  engine::Node* placedAtHead_ = nullptr;
 };
 
 // Spots rubbed one opacity step a move (the Tollivan rubs). A spot whose box meets the tester and

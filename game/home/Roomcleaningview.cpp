@@ -423,12 +423,13 @@ void Roomcleaningview::buildBarAndHands() {
 
 void Roomcleaningview::openPopup(engine::Node* popup) {
   blackPage->setVisible(true);
-  popup->runAction(scaleTo(0.5f, kFullScale));
+  popup->runAction(sequence(scaleTo(0.5f, kFullScale), call([this, popup] { zoomedIn = popup; })));
   playOnce(kPopUpOpen);
 }
 
 void Roomcleaningview::closePopup(engine::Node* popup, float delay) {
-  later(delay, [popup] {
+  later(delay, [this, popup] {
+    if (zoomedIn == popup) zoomedIn = nullptr;
     popup->runAction(scaleTo(0.5f, 0.0f));
     playOnce(kPopUpClose);
   });

@@ -325,6 +325,7 @@ class Roomcleaningview : public common::SchoolFrame {
   // switch wire end to its other end; the one held is the group's
   common::DragGroup bookDrag, keyDrag, wireEndDrag, stringEndDrag, switchWireEndDrag;
   engine::Sprite* blackPage = nullptr;
+  engine::Node* zoomedIn = nullptr;  // the pop-up whose zoom in has ended, until it closes
   // computer
   engine::Layer* computerPopupLayer = nullptr;
   engine::Sprite *computerBack = nullptr;

@@ -351,7 +351,7 @@ void Roomcleaningview::openKeyboard(Vec2 p) {
 
 // Keys answer only once the pop-up stands at its full scale (the end of its zoom).
 void Roomcleaningview::pickKey(Vec2 p) {
-  if (keyboardPopupLayer->getScale() != kFullScale) return;
+  if (zoomedIn != keyboardPopupLayer) return;
   for (size_t k = 0; k < 4; ++k) {
     engine::Sprite* key = keys[k];
     if (!hits(key, p) || keyStates[k] != Waiting) continue;

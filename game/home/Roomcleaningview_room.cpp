@@ -132,7 +132,7 @@ void Roomcleaningview::openAc(Vec2 p) {
 
 // The unit answers only once its pop-up stands at its full scale (the end of its zoom).
 void Roomcleaningview::openAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale) return;
+  if (zoomedIn != acPopupLayer) return;
   if (!tapped(acBody, acBodyState, p, Waiting, "maker_oven_open.mp3")) return;
   for (engine::Sprite* part : {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront})
     part->setVisible(true);
@@ -207,7 +207,7 @@ void Roomcleaningview::putBackNet2(Vec2 p) {
 }
 
 void Roomcleaningview::closeAcBody(Vec2 p) {
-  if (acPopupLayer->getScale() != kFullScale) return;
+  if (zoomedIn != acPopupLayer) return;
   if (!tapped(acBody, acBodyState, p, Taken, "maker_oven_open.mp3")) return;
   for (engine::Sprite* part :
        {acOpenBack, acNet1, acNet2, acNetDust1, acNetDust2, acOpenFront, blackPage})

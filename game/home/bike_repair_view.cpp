@@ -329,6 +329,7 @@ void bike_repair_view::buildBar() {
   brushing_.bind({.share = 2.0 / 15.0, .floor = 4, .fullAt = 95.0f, .latchTo = 100.0f,
                   .wakes = common::LoopWake::EachPatch},
                  {dirt_steps.begin(), dirt_steps.end()}, stage_bar(), brush_tool, &brush_.loop());
+  brushing_.placesAtHead(dust_particle);
   // Each bubble foamed once (40 fill the bar), then each rinsed once by either spray point (all 45
   // make 90).
   const std::vector<engine::Node*> bubbleNodes(bubbles.begin(), bubbles.end());

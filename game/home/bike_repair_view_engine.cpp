@@ -26,10 +26,7 @@ void bike_repair_view::openEngine(Vec2 p) {
 
 void bike_repair_view::brushEngine(Vec2) {
   endThisTouch();
-  if (brushing_.rub() > 0) {
-    hint_.stopAt(kParked);
-    if (dust_particle) dust_particle->setPosition(brush_tool->getPosition());
-  }
+  if (brushing_.rub() > 0) hint_.stopAt(kParked);
   // A brush taken before the welding's bar has gone would otherwise end on its first rub.
   if (!weldBarFull_ && brushing_.latchFull()) brushDone();
 }

@@ -959,3 +959,32 @@ TEST_F(LayerTest, ARubAddsTheScenesShareAndPassesOverAPatchGivenNone) {
 }
 
 }  // namespace
+
+// The dust a brush raises stands where the head last rubbed: a move over nothing, or over a
+// patch at its floor, leaves it.
+TEST_F(LayerTest, ANodePlacedAtTheHeadMovesOnlyWithAMoveThatRubs) {
+  auto* head = box({100, 100}, 20);
+  engine::Node* dirt = box({100, 100}, 40);
+  engine::Node* spentDirt = box({300, 100}, 40);
+  spentDirt->setOpacity(10);
+  engine::Node* dust = box({600, 600}, 10);
+  common::RubStage brushing;
+  brushing.bind({.floor = 10}, {dirt, spentDirt}, nullptr, head, nullptr);
+  brushing.placesAtHead(dust);
+  struct Move {
+    Vec2 head;
+    int rubbed;
+    Vec2 dust;
+  };
+  const Move moves[] = {{{105, 100}, 1, {105, 100}},   // over the dirt
+                        {{500, 500}, 0, {105, 100}},   // over nothing
+                        {{300, 100}, 0, {105, 100}},   // over dirt at its floor
+                        {{95, 100}, 1, {95, 100}}};
+  for (const Move& move : moves) {
+    head->setPosition(move.head);
+    EXPECT_EQ(brushing.rub(), move.rubbed);
+    EXPECT_EQ(dust->getPosition(), move.dust) << "head at " << move.head.x;
+  }
+  brushing.placesAtHead(nullptr);  // a dust that could not be made
+  EXPECT_EQ(brushing.rub(), 1);
+}

@@ -576,15 +576,19 @@ TEST_F(StudyRoomTest, PopUpTapsWaitForTheFullScale) {
   for (size_t k : {0u, 1u, 2u, 3u}) use(Room::kKeyHomeAt[k], Room::kKeySlotAt[k]);
   waitForStep(Room::AcWaits, 3.0f);
   d.tap({165.86f, 660.00f});
-  waitForStep(Room::AcBodyWaits, 0.6f);
-  // the pop-up is at its full scale now; shrink it a little as a zoom in progress would be
+  // the step comes as the zoom ends: hold the zoom part way, so that the step finds it running
+  d.seconds(0.2f);
   Node* popup = image("popup_ac.png")->getParent();
-  popup->setScale(0.99f);
+  popup->pause();
+  waitForStep(Room::AcBodyWaits, 0.6f);
   d.tap({519.21f, 488.40f});
   d.seconds(0.3f);
   EXPECT_EQ(step(), Room::AcBodyWaits);
   EXPECT_EQ(image("AC.png")->getOpacity(), 255);
-  popup->setScale(Room::kFullScale);
+  popup->resume();
+  d.tap({519.21f, 488.40f});  // still zooming
+  d.seconds(0.4f);
+  EXPECT_EQ(step(), Room::AcBodyWaits);
   d.tap({519.21f, 488.40f});
   waitForStep(Room::Net1Waits, 0.3f);
 }

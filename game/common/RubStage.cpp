@@ -34,6 +34,7 @@ void RubStage::bind(const RubRow& row, std::vector<engine::Node*> patches,
   shareOf_ = nullptr;
   shownOn_.clear();
   besides_.clear();
+  placedAtHead_ = nullptr;
   gauge_ = 0;
   bar_ = bar;
   barFill_ = bar ? bar->getPercentage() : 0.0f;

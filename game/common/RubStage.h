@@ -192,7 +192,7 @@ class RubStage {
   // up with the hand ahead of it); a bind drops it ----
   void sharesBy(std::function<double(size_t patch)> share) { shareOf_ = std::move(share); }
 
-  // ---- a node set at the head by each rub() that gives way (a brush's dust); a bind keeps it ----
+  // ---- a node set at the head by each rub() that gives way (a brush's dust); a bind drops it ----
   void placesAtHead(engine::Node* node) { placedAtHead_ = node; }
 
   const std::vector<engine::Node*>& patches() const { return patches_; }

@@ -113,13 +113,10 @@ bool RumplebeeStory::skipAnswers(Vec2 point) const {
   return skip_button && skipShown_ && common::hits(skip_button, point);
 }
 
-void RumplebeeStory::growSkip(float wait, float seconds) {
-  skip_button->runAction(
-      delayed(wait, scaleTo(seconds, 1.0f), call([this] { skipShown_ = true; })));
-}
-
-void RumplebeeStory::shrinkSkip(float wait) {
-  skip_button->runAction(delayed(wait, call([this] { skipShown_ = false; }), scaleTo(0.5f, 0.0f)));
+void RumplebeeStory::scaleSkip(float wait, bool shown, float seconds) {
+  auto mark = call([this, shown] { skipShown_ = shown; });
+  skip_button->runAction(shown ? delayed(wait, scaleTo(seconds, 1.0f), mark)
+                               : delayed(wait, mark, scaleTo(seconds, 0.0f)));
 }
 
 void RumplebeeStory::pressSkip() {

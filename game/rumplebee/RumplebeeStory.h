@@ -76,12 +76,9 @@ class RumplebeeStory : public common::FramedActivity {
   void typeText(const std::string& text, float interval);
   void startTyping(float interval);
   void stopTyping();
-  // The skip button answers only once grown to its full size, inside its box.
+  // The skip answers in its box from the end of its growing to 1 to the start of its shrinking.
   bool skipAnswers(engine::Vec2 point) const;
-  // After `wait`, the skip grows to 1 in `seconds` and answers; or stops answering and shrinks to 0
-  // in 0.5 s.
-  void growSkip(float wait, float seconds = 0.5f);
-  void shrinkSkip(float wait);
+  void scaleSkip(float wait, bool shown, float seconds = 0.5f);
   // The skip's own sound and shrink: "button_sound.mp3", scale to 1.1 in 0.1 s, to 0 in 0.2 s.
   void pressSkip();
   // The label and the panel wait 0.1 s and fade out over 0.5 s.

@@ -26,8 +26,8 @@ class Typist : public RumplebeeStory {
   void typeEvery(float interval) { startTyping(interval); }
   void retype(const std::string& text, float interval) { typeText(text, interval); }
   bool skipAt(Vec2 p) const { return skipAnswers(p); }
-  void showSkip() { growSkip(0.0f, 1.0f); }
-  void hideSkip() { shrinkSkip(0.0f); }
+  void showSkip() { scaleSkip(0.0f, true, 1.0f); }
+  void hideSkip() { scaleSkip(0.0f, false); }
   engine::SkeletonNode* character(const char* file) { return addCharacter(file, {300, 300}, 1.0f, 1.0f); }
 };
 

@@ -276,9 +276,8 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setScale(1.0f);
   chairOpened_ = true;
   Chair->setOpacity(ChairOpened);
-  Chair_Popup->runAction(
-      sequence(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)),
-               call([this] { popupOpen_ = true; })));
+  Chair_Popup->runAction(sequence(spawn(easeBackIn(moveTo(0.5f, {})), scaleTo(0.5f, 1.0f)),
+                                  call([this] { popupOpen_ = true; })));
   bag->runAction(sequence(delay(0.8f), call([bag] {
                             bag->runAction(scaleTo(0.2f, 1.0f));
                             common::playOnce(kEntrySound);
@@ -310,10 +309,8 @@ void B::closeZip(Vec2 point) {
   }));
   Chair->setTexture("BCA_repair_chair_use_2.png");
   Chair_Popup->runAction(
-      sequence(delay(2.0f), call([this] {
-                 popupOpen_ = false;
-                 common::playOnce("popup_close.mp3");
-               }),
+      sequence(delay(2.0f), call([this] { popupOpen_ = false; }),
+               call([] { common::playOnce("popup_close.mp3"); }),
                spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
                  Current_Tool = LampTask;
                  show_arrow_hint();

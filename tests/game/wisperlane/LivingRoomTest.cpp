@@ -115,6 +115,7 @@ TEST_F(LivingRoomTest, PotPiecesAnswerOnlyWhileThePopUpIsOpen) {
   EXPECT_FALSE(room()->popupPot(2)->isVisible());
   d.seconds(0.1f);
   d.touchBegan(L::kTrayPoints[1]);
+  d.seconds(0.25f);  // held past the guard its taking armed
   d.touchEnded(L::kTrayPoints[1]);
   d.seconds(0.1f);
   d.touchBegan(L::kTrayPoints[1]);  // on its way back again: not taken

@@ -204,7 +204,7 @@ void Boy_BedRoom_view::change_story(float) {
 }
 
 void Boy_BedRoom_view::showSkip() {
-  skip_button->runAction(scaleTo(1.0f, 1.0f));
+  scaleSkip(0.0f, true, 1.0f);
   text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
 }
 
@@ -217,7 +217,7 @@ void Boy_BedRoom_view::momCalms() {
 void Boy_BedRoom_view::endPizza() { boy->stopAllActions(); }
 
 void Boy_BedRoom_view::closeMorning() {
-  skip_button->runAction(common::delayed(4.0f, scaleTo(0.5f, 0.0f)));
+  scaleSkip(4.0f, false);
   text_panel->runAction(common::delayed(4.0f, fadeOut(0.5f)));
   object_index = 0;
 }
@@ -230,7 +230,7 @@ void Boy_BedRoom_view::startTidying() {
 
 void Boy_BedRoom_view::motherPraises() {
   text_panel->runAction(fadeIn(0.5f));
-  skip_button->runAction(common::delayed(0.6f, scaleTo(0.5f, 1.0f)));
+  scaleSkip(0.6f, true);
   mom_front->runAction(delayed(0.5f, changeTo(mom_front, "talking", true), delay(3.8f),
                                 changeTo(mom_front, "normal", true)));
 }
@@ -239,7 +239,7 @@ void Boy_BedRoom_view::closeEvening() {
   engine::AudioEngine::stopAll();
   boy->runAction(common::delayed(0.1f, changeTo(boy, "boy_standing_normal", true)));
   text_panel->runAction(common::delayed(0.1f, fadeOut(0.5f)));
-  skip_button->runAction(common::delayed(0.1f, scaleTo(0.5f, 0.0f)));
+  scaleSkip(0.1f, false);
   leaveForBreakfast(0.6f);
 }
 

@@ -238,7 +238,7 @@ void Breakfast_View::tiltEmptySpoon(Vec2) { spoon->setTexture("spoon2.png"); }
 void Breakfast_View::loadSpoon() {
   spoon_state = SpoonLoaded;
   showStates();
-  pasta->setScale(pasta->getScale() - 0.1f);
+  pasta->setScale(pasta_left -= 0.1f);
   spoon->setTexture("spoon1.png");
 }
 

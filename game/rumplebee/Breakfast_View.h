@@ -62,6 +62,7 @@ class Breakfast_View : public RumplebeeStory {
   void sparkle(const char* plist, bool praise);
 
   int feeding_count = 0;
+  float pasta_left = 1.0f;  // the pasta's scale, a tenth less a spoonful
   int milk_state = MilkWaits;
   int cup_state = CupNotYet;
   int spoon_state = SpoonNotYet;

@@ -110,11 +110,18 @@ void RumplebeeStory::startTyping(float interval) {
 void RumplebeeStory::stopTyping() { unschedule(ENGINE_SEL(RumplebeeStory::type)); }
 
 bool RumplebeeStory::skipAnswers(Vec2 point) const {
-  return skip_button && skip_button->getScale() == 1.0f && common::hits(skip_button, point);
+  return skip_button && skipShown_ && common::hits(skip_button, point);
+}
+
+void RumplebeeStory::scaleSkip(float wait, bool shown, float seconds) {
+  auto mark = call([this, shown] { skipShown_ = shown; });
+  skip_button->runAction(shown ? delayed(wait, scaleTo(seconds, 1.0f), mark)
+                               : delayed(wait, mark, scaleTo(seconds, 0.0f)));
 }
 
 void RumplebeeStory::pressSkip() {
   common::playOnce("button_sound.mp3");
+  skipShown_ = false;
   skip_button->runAction(sequence(scaleTo(0.1f, 1.1f), scaleTo(0.2f, 0.0f)));
 }
 

@@ -76,8 +76,9 @@ class RumplebeeStory : public common::FramedActivity {
   void typeText(const std::string& text, float interval);
   void startTyping(float interval);
   void stopTyping();
-  // The skip button answers only at scale exactly 1, inside its box.
+  // The skip answers in its box from the end of its growing to 1 to the start of its shrinking.
   bool skipAnswers(engine::Vec2 point) const;
+  void scaleSkip(float wait, bool shown, float seconds = 0.5f);
   // The skip's own sound and shrink: "button_sound.mp3", scale to 1.1 in 0.1 s, to 0 in 0.2 s.
   void pressSkip();
   // The label and the panel wait 0.1 s and fade out over 0.5 s.
@@ -107,5 +108,6 @@ class RumplebeeStory : public common::FramedActivity {
   engine::Sprite* text_panel = nullptr;
   engine::Label* story_label = nullptr;
   engine::Sprite* skip_button = nullptr;
+  bool skipShown_ = false;  // from the end of the skip's growing to the start of its shrinking
   common::HintHand hint_;
 };

@@ -154,6 +154,7 @@ class dinner_time : public common::TollivanFrame {
     int count = 0;
     std::array<engine::Sprite*, 6> thumbs{};  // from index 1
     std::array<engine::Sprite*, 3> places{};  // from index 1 (the plates' two places too)
+    std::array<bool, 3> full{};               // a place shown full, from index 1
     std::array<engine::Sprite*, 6> copies{};  // the copy each thing is carried as, where one is
     std::array<engine::Sprite*, 6> with{};    // what shows with a thing (a bowl's spoon, a plate)
     // The thumbs from index 0, each carried (as its copy) to its place, its ghost.

@@ -132,7 +132,7 @@ void dinner_time::dragTableThing(Family f, Vec2 p) {
   FamilyNodes& fam = families_[f];
   engine::Node* const places[kPair] = {fam.places[1], fam.places[2]};
   auto takes = [&fam, f](size_t k, size_t slot) {
-    return kFamilyRows[f].anyPlace ? !fam.places[slot + 1]->isVisible() : k == slot;
+    return kFamilyRows[f].anyPlace ? !fam.full[slot + 1] : k == slot;
   };
   fam.things.carryToTargets(p, places, takes,
                             [this, f](size_t k, size_t slot) { placeThing(f, k, int(slot) + 1); });
@@ -175,7 +175,7 @@ void dinner_time::fillPlace(Family f, size_t k, int slot) {
   if (row.thumbSetDown) fam.thumbs[k + 1]->setOpacity(kSetDown);
   if (row.anyPlace) place->setTexture(numbered(row.copy, int(k) + 1));
   place->setOpacity(kFull);
-  place->setVisible(true);
+  place->setVisible(fam.full[size_t(slot)] = true);
   if (Sprite* with = fam.with[slot]) {
     with->setOpacity(kFull);
     with->setVisible(true);

@@ -211,8 +211,6 @@ engine::Sprite* B::furniture(int c) const {
   return this->*kFurniture[size_t(c - 1)];
 }
 
-bool B::popupOpen() const { return Chair_Popup->getScale() == 1.0f; }
-
 void B::markLamp(int state) {
   static constexpr int kTags[] = {0, Free, LampBought, LampOn};
   lampState_ = state;
@@ -278,7 +276,8 @@ void B::tapChair(Vec2 point) {
   Tool_Uses[Filling]->setScale(1.0f);
   chairOpened_ = true;
   Chair->setOpacity(ChairOpened);
-  Chair_Popup->runAction(spawn(easeBackIn(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 1.0f)));
+  Chair_Popup->runAction(sequence(spawn(easeBackIn(moveTo(0.5f, {})), scaleTo(0.5f, 1.0f)),
+                                  call([this] { popupOpen_ = true; })));
   bag->runAction(sequence(delay(0.8f), call([bag] {
                             bag->runAction(scaleTo(0.2f, 1.0f));
                             common::playOnce(kEntrySound);
@@ -310,7 +309,8 @@ void B::closeZip(Vec2 point) {
   }));
   Chair->setTexture("BCA_repair_chair_use_2.png");
   Chair_Popup->runAction(
-      sequence(delay(2.0f), call([] { common::playOnce("popup_close.mp3"); }),
+      sequence(delay(2.0f), call([this] { popupOpen_ = false; }),
+               call([] { common::playOnce("popup_close.mp3"); }),
                spawn(easeBackOut(moveTo(0.5f, {0.0f, 0.0f})), scaleTo(0.5f, 0.0f)), call([this] {
                  Current_Tool = LampTask;
                  show_arrow_hint();
@@ -493,7 +493,7 @@ void B::Tool5_Action() {
 void B::Tool6_Action() {
   engine::Sprite* bag = Tool_Uses[Filling];
   engine::Sprite* thumb = Tool_Thumbs[Filling];
-  if (!popupOpen() || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
+  if (!popupOpen_ || !bag->getBoundingBox().intersectsRect(Popup_Chain->getBoundingBox())) return;
   bag->runAction(common::delayed(0.25f, call([] { common::playOnce("pour_seeds.mp3"); })));
   Is_Busy = Idle;
   if (hand()) hand()->HideArrow1();
@@ -583,7 +583,7 @@ const B::ArrowRow<B> B::kArrows[] = {
     {Hanky, [](const B& b) { return b.firstPatchLeft(Hanky); }},
     {Brush, [](const B& b) { return b.firstPatchLeft(Brush); }},
     {Broom, [](const B& b) { return b.firstPatchLeft(Broom); }},
-    {Filling, [](const B& b) -> Place { return b.popupOpen() ? kBagArrow : kChairArrow; }},
+    {Filling, [](const B& b) -> Place { return b.popupOpen_ ? kBagArrow : kChairArrow; }},
     {LampTask, [](const B&) -> Place { return kLampArrow; }},
 };
 

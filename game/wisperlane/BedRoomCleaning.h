@@ -180,7 +180,6 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
   void rub(const RubTask& task);
   void rubbingDone(int k, engine::ParticleSystem* particles);
   void paymentReceived() override;
-  bool popupOpen() const;
   void markLamp(int state);  // lampState_, with the lamp's tag and opacity
 
   engine::Sprite* Room_Bg = nullptr;
@@ -207,6 +206,7 @@ class BedRoomCleaning : public wisperlane::RoomTemplate {
 
   int lampState_ = LampLocked;
   bool chairOpened_ = false;  // its pop-up asked for (the chair at ChairOpened)
+  bool popupOpen_ = false;    // from the end of the pop-up's opening to the start of its closing
   // The chair's zip: open until the filling is in, then waiting for its tap, then closed.
   enum ZipState : int { ZipOpen, ZipWaits, ZipClosed };
   int zipState_ = ZipOpen;

@@ -213,15 +213,14 @@ void L::openPotPopup() {
 }
 
 // The pieces answer only while the pop-up stands open (its opening done, the pot not yet mended),
-// whatever the window's scale makes its full size.
+// whatever the window's scale makes its full size. A piece let go is waiting again at once, but
+// the guard outlasts its 0.2 s way back to the tray.
 void L::pickPotPiece(Vec2 point) {
   if (!popupOpen_) return;
   const Vec2 inPopup = Pot_Popup->convertToNodeSpace(convertToWorldSpace(point));
   for (int i = 1; i <= kPieces; ++i) {
     engine::Sprite* piece = panelPot(i);
-    if (!common::hits(piece, inPopup) || !piece->isVisible() || guardRuns() ||
-        !potPieces_.take(size_t(i - 1)))
-      continue;
+    if (!common::hits(piece, inPopup) || guardRuns() || !potPieces_.take(size_t(i - 1))) continue;
     if (hand()) hand()->HideHand();
     tapSound();
     piece->setVisible(false);

@@ -26,6 +26,8 @@ class Typist : public RumplebeeStory {
   void typeEvery(float interval) { startTyping(interval); }
   void retype(const std::string& text, float interval) { typeText(text, interval); }
   bool skipAt(Vec2 p) const { return skipAnswers(p); }
+  void showSkip() { scaleSkip(0.0f, true, 1.0f); }
+  void hideSkip() { scaleSkip(0.0f, false); }
   engine::SkeletonNode* character(const char* file) { return addCharacter(file, {300, 300}, 1.0f, 1.0f); }
 };
 
@@ -96,16 +98,21 @@ TEST_F(StoryFrameTest, ANewTextIsTypedFromItsStart) {
   EXPECT_EQ(shown(), 2);
 }
 
+// The skip answers from the end of its growing to the start of its shrinking.
 TEST_F(StoryFrameTest, SkipAnswersOnlyAtScaleExactlyOne) {
   open("x");
   const Vec2 at = typist->skipButton()->getPosition();
   EXPECT_FALSE(typist->skipAt(at));
-  typist->skipButton()->runAction(engine::actions::scaleTo(1.0f, 1.0f));
+  typist->showSkip();
   d.seconds(0.5f);
   EXPECT_FALSE(typist->skipAt(at));  // growing
   d.seconds(0.6f);
   EXPECT_TRUE(typist->skipAt(at));
   EXPECT_FALSE(typist->skipAt(at + Vec2(200, 0)));
+  typist->hideSkip();
+  d.frames(1);
+  EXPECT_GT(typist->skipButton()->getScale(), 0.9f);
+  EXPECT_FALSE(typist->skipAt(at));  // shrinking
 }
 
 // A change of animation clears every track (the queues on 1 to 3 included) and resets only the

@@ -113,6 +113,14 @@ TEST_F(LivingRoomTest, PotPiecesAnswerOnlyWhileThePopUpIsOpen) {
   d.seconds(0.25f);
   EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kInTray);
   EXPECT_FALSE(room()->popupPot(2)->isVisible());
+  d.seconds(0.1f);
+  d.touchBegan(L::kTrayPoints[1]);
+  d.seconds(0.25f);  // held past the guard its taking armed
+  d.touchEnded(L::kTrayPoints[1]);
+  d.seconds(0.1f);
+  d.touchBegan(L::kTrayPoints[1]);  // on its way back again: not taken
+  d.seconds(0.15f);
+  EXPECT_EQ(room()->panelPot(2)->getOpacity(), L::kInTray);
 }
 
 // The touch-began blocks run in turn on one touch: a block that acts does not stop the later ones.

@@ -3,6 +3,7 @@
 #include "common/Actions.h"
 #include "common/Nodes.h"
 #include "common/Sounds.h"
+#include "common/StageEnd.h"
 
 namespace common {
 
@@ -78,8 +79,12 @@ BarPanelRow tollivanBarPanel(float y) {
 
 void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
   row_ = row;
-  panel_ = addSprite(layer, row.panel, row.parked, row.z);
+  panel_ = addSprite(layer, row.panel, row.builtAt.value_or(row.parked), row.z);
   if (!panel_) return;
+  auto addTop = [&] {
+    if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
+  };
+  if (row.topUnder) addTop();
   bar_ = engine::ProgressTimer::create(engine::Sprite::create(row.bar));
   if (bar_) {
     bar_->setType(engine::ProgressTimer::Type::BAR);
@@ -91,7 +96,7 @@ void StageBarPanel::build(engine::Node* layer, const BarPanelRow& row) {
     bar_->setPosition(row.barCentred ? engine::Vec2(size.width / 2, size.height / 2) : row.barAt);
     panel_->addChild(bar_, row.barZ);
   }
-  if (row.top) addSprite(panel_, row.top, row.topAt, row.topZ, row.topScale);
+  if (!row.topUnder) addTop();
 }
 
 engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase ease) const {
@@ -103,6 +108,8 @@ engine::ActionPtr StageBarPanel::slideTo(engine::Vec2 to, float seconds, BarEase
       return easeBackOut(move);
     case BarEase::BackInOut:
       return easeBackInOut(move);
+    case BarEase::BackIn:
+      return easeBackIn(move);
   }
   return move;
 }
@@ -166,6 +173,17 @@ void StageBarPanel::slideOutTo(engine::Vec2 to) {
   if (!panel_) return;
   panel_->stopAllActions();
   panel_->runAction(slideTo(to, row_.outSeconds, row_.outEase.value_or(row_.ease)));
+}
+
+// ---- a stage end's slides ----
+
+NodeMove StageBarPanel::comeIn() const {
+  return {{panel_}, slideTo(row_.shown, row_.inSeconds, row_.ease)};
+}
+
+NodeMove StageBarPanel::goOut(engine::ActionPtr then) const {
+  engine::ActionPtr slide = slideTo(row_.parked, row_.outSeconds, row_.outEase.value_or(row_.ease));
+  return {{panel_}, then ? sequence(slide, then) : slide};
 }
 
 }  // namespace common

@@ -17,6 +17,8 @@
 
 namespace common {
 
+struct NodeMove;
+
 struct StageBarsLayout {
   engine::Vec2 at{992.45f, 318.0f};         // working point of the frame and the bars
   engine::Vec2 framePark{1992.45f, 318.0f};  // the frame waits here
@@ -55,7 +57,7 @@ class StageBars {
   engine::Vec2 at_;
 };
 
-enum class BarEase { None, BackOut, BackInOut };
+enum class BarEase { None, BackOut, BackInOut, BackIn };
 
 struct BarPanelRow {
   const char* panel;
@@ -79,6 +81,8 @@ struct BarPanelRow {
   float startPercent = 0.0f;         // the bar's fill as built
   bool barCentred = false;           // the bar at the panel's middle (not at `barAt`)
   int inViewTag = -1;  // the bar's tag while in view by `enter` (-1, the engine's, when out)
+  bool topUnder = false;                  // the top picture built before the bar (under it)
+  std::optional<engine::Vec2> builtAt{};  // where the panel stands as built (none: parked)
 };
 
 // The Tollivan stage bar: "progress_bar.png" parked at x -100 and shown at x 23.44 (at height y),
@@ -109,6 +113,10 @@ class StageBarPanel {
   // it starts in, keeping its value on the way out).
   void slideInTo(engine::Vec2 to);
   void slideOutTo(engine::Vec2 to);
+
+  // ---- a stage end's slides, as moves of its row (`then` runs once the panel is parked) ----
+  NodeMove comeIn() const;
+  NodeMove goOut(engine::ActionPtr then = nullptr) const;
 
  private:
   engine::ActionPtr slideTo(engine::Vec2 to, float seconds, BarEase ease) const;

@@ -33,16 +33,14 @@ void BreadJamScene::parkIconImage(Vec2 at) {
   common::addSprite(this, "Icon_Image.png", at);
 }
 
-engine::ProgressTimer* BreadJamScene::addUpwardBar(engine::Node* parent, Vec2 at) {
-  engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create("center.png"));
-  if (!bar) return nullptr;
-  bar->setType(engine::ProgressTimer::Type::BAR);
-  bar->setMidpoint({0.0f, 0.0f});
-  bar->setBarChangeRate({0.0f, 1.0f});
-  bar->setPercentage(0.0f);
-  bar->setPosition(at);
-  parent->addChild(bar);
-  return bar;
+void BreadJamScene::buildBarPanel(Vec2 builtAt, Vec2 parked, Vec2 shown, float inSeconds,
+                                  common::BarEase outEase) {
+  constexpr Vec2 kBarAt{30.65f, 266.4f};
+  bar_panel_.build(this, {.panel = "down.png", .bar = "center.png", .top = "up.png",
+                          .parked = parked, .shown = shown, .z = 0, .barAt = kBarAt,
+                          .midpoint = {0.0f, 0.0f}, .topAt = kBarAt, .inSeconds = inSeconds,
+                          .outSeconds = 0.5f, .ease = common::BarEase::BackOut,
+                          .outEase = outEase, .topZ = 0, .topUnder = true, .builtAt = builtAt});
 }
 
 void BreadJamScene::tapHome(Vec2 point) {
@@ -74,6 +72,13 @@ void BreadJamScene::runStage() {
 std::function<void()> BreadJamScene::burstPart(int code, float after) {
   return [this, code, after] {
     starBurst();
+    soundAfter(code, after);
+  };
+}
+
+std::function<void()> BreadJamScene::emptiedPart(int code, float after) {
+  return [this, code, after] {
+    bar_panel_.empty();
     soundAfter(code, after);
   };
 }

@@ -9,6 +9,7 @@
 
 #include "common/RubStage.h"
 #include "common/Sounds.h"
+#include "common/StageBars.h"
 #include "common/StageEnd.h"
 #include "rumplebee/RumplebeeStory.h"
 
@@ -22,7 +23,7 @@ class BreadJamScene : public RumplebeeStory {
   // what a pending call plays. Code 0 and codes without a clip play nothing.
   void sound_manage(float);
 
-  float barPercent() const { return bar_ ? bar_->getPercentage() : 0.0f; }
+  float barPercent() const { return bar() ? bar()->getPercentage() : 0.0f; }
   const common::LoopSound& rubSound() const { return rub_sound; }
 
  protected:
@@ -54,6 +55,8 @@ class BreadJamScene : public RumplebeeStory {
   }
   // The star burst, then the clip.
   std::function<void()> burstPart(int code, float after);
+  // The bar emptied, then the clip.
+  std::function<void()> emptiedPart(int code, float after);
 
   // The code set now, its clip played after `seconds` by an action on this layer.
   void soundAfter(int code, float seconds);
@@ -72,8 +75,11 @@ class BreadJamScene : public RumplebeeStory {
   void buildTopButtons(float y);
   // The icon image, parked where no one sees it.
   void parkIconImage(engine::Vec2 at);
-  // A stage bar that fills upward from its bottom edge, 0 %, on the parent.
-  static engine::ProgressTimer* addUpwardBar(engine::Node* parent, engine::Vec2 at);
+  // The stage bar: "down.png" over "up.png" and its "center.png" bar filling upward from the
+  // bottom, coming in (back-out) and going out in 0.5 s to the parking place.
+  void buildBarPanel(engine::Vec2 builtAt, engine::Vec2 parked, engine::Vec2 shown,
+                     float inSeconds, common::BarEase outEase);
+  engine::ProgressTimer* bar() const { return bar_panel_.bar(); }
 
   // ---- touch rows ----
   // While no pop-up is open: every sound paused, the click, the director paused and the go-home
@@ -85,7 +91,7 @@ class BreadJamScene : public RumplebeeStory {
   std::vector<Stage> stages_;                  // the sequencer's stages, built on first use
   int sound_code = 0;
   common::LoopSound rub_sound;
-  engine::ProgressTimer* bar_ = nullptr;
+  common::StageBarPanel bar_panel_;
   engine::Sprite* more_games = nullptr;
   engine::Sprite* home = nullptr;
 };

@@ -165,9 +165,7 @@ void Bread_Jam_View::buildTools() {
     hand->setVisible(false);
     stain_hands[k].adopt(hand);
   }
-  bar_frame = common::addSprite(this, "down.png", {-400.0f, 270.0f});
-  bar_back = common::addSprite(bar_frame, "up.png", {30.65f, 266.4f});
-  bar_ = addUpwardBar(bar_frame, {30.65f, 266.4f});
+  buildBarPanel({-400.0f, 270.0f}, kBarOut, kBarIn, 0.5f, common::BarEase::None);
   spray = common::addSprite(this, "tool_1_spary_1.png", kToolOff);
   foam = common::spawnParticle(this, "foam-ld.plist", {88.34f, -300.0f}, 1.0f, 0);
   if (foam) foam->setVisible(false);
@@ -202,7 +200,7 @@ void Bread_Jam_View::bindTools() {
   spray_tool_.onHome([this] { effect_random(0.0f); });
   // The spray puffs at every stain its tip meets and sprays the first one left.
   sprays_.bind({.share = kBarPerStain, .onePatch = true},
-               {std::begin(spray_stains), std::end(spray_stains)}, bar_, &spray_tool_);
+               {std::begin(spray_stains), std::end(spray_stains)}, bar(), &spray_tool_);
   sprays_.onMeeting([this](size_t) {
     for (common::HintHand& h : stain_hands) h.conceal();
     spray->runAction(repeatForever(
@@ -260,14 +258,6 @@ common::NodeMove Bread_Jam_View::toolIn(Sprite* tool) {
 common::NodeMove Bread_Jam_View::toolOut(Sprite* tool) {
   return {{tool}, sequence(moveTo(0.2f, kToolWaits), moveTo(0.3f, kToolOff), completed()), 0.0f,
           true};
-}
-
-common::NodeMove Bread_Jam_View::barIn() {
-  return {{bar_frame}, easeBackOut(moveTo(0.5f, kBarIn))};
-}
-
-common::NodeMove Bread_Jam_View::barOut() {
-  return {{bar_frame}, sequence(moveTo(0.5f, kBarOut), completed())};
 }
 
 // ---- dusts and dishes ----
@@ -404,7 +394,7 @@ void Bread_Jam_View::startRub(const char* clip, Sprite* stain, const Vec2 (&path
                               float hitScale) {
   hit->setScale(hitScale);
   rub_sound.start(clip, true);
-  stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar_,
+  stain_rub_.bind({.share = kBarPerRub, .floor = kRubEnd, .stepDown = kRubStep}, {stain}, bar(),
                   hit, &rub_sound);
   hint_.show({.step = 0, .kind = common::HintKind::Legs, .from = path[3], .timing = {.move = 0.3f},
               .path = path});
@@ -490,28 +480,28 @@ void Bread_Jam_View::buildStages() {
       {BasketLeaving,     {.next = SprayComing,      .own = clipPart(FlyInClip, 0.3f),
                            .in = {toolIn(spray)}}},
       {SprayComing,       {.next = SprayWaiting,     .own = clipPart(FlyInClip, 0.3f),
-                           .in = {barIn()}}},
+                           .in = {bar_panel_.comeIn()}}},
       {StainSprayed,      {.next = SprayWaiting,     .own = stagePart(&S::stainGone)}},
       {SprayLeaving,      {.next = SprayBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
-                           .in = {barOut()}}},
+                           .in = {bar_panel_.goOut(completed())}}},
       {SprayBarLeaving,   {.next = SpongeComing,
-                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .own = emptiedPart(FlyInClip, 0.3f),
                            .in = {toolIn(sponge)}}},
       {SpongeComing,      {.next = SpongeWaiting,    .own = clipPart(FlyInClip, 0.3f),
-                           .in = {barIn()}}},
+                           .in = {bar_panel_.comeIn()}}},
       {SpongeStainClean,  {.next = SpongeLeaving,    .out = {toolOut(sponge)},
                            .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
       {SpongeLeaving,     {.next = SpongeBarLeaving, .own = clipPart(BackToPlaceClip, 0.2f),
-                           .in = {barOut()}}},
+                           .in = {bar_panel_.goOut(completed())}}},
       {SpongeBarLeaving,  {.next = TowelComing,
-                           .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
+                           .own = emptiedPart(FlyInClip, 0.3f),
                            .in = {toolIn(towel)}}},
       {TowelComing,       {.next = TowelWaiting,     .own = clipPart(FlyInClip, 0.3f),
-                           .in = {barIn()}}},
+                           .in = {bar_panel_.comeIn()}}},
       {TowelStainClean,   {.next = TowelLeaving,     .out = {toolOut(towel)},
                            .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.3f)}},
       {TowelLeaving,      {.next = TowelBarLeaving,  .own = clipPart(BackToPlaceClip, 0.2f),
-                           .in = {barOut()}}},
+                           .in = {bar_panel_.goOut(completed())}}},
       {TowelBarLeaving,   {.next = OldClothWaiting,  .own = stagePart(&S::showOldClothHint)}},
       {OldClothSliding,   {.next = NewClothWaiting,
                            .own = stagePart(&S::praiseWithBurst, FlyInClip, 0.5f),
@@ -598,10 +588,6 @@ void Bread_Jam_View::stainGone() {
             .writes = {{&stage_count, 0}},
             .out = {toolOut(spray)},
             .own = burstPart(BackToPlaceClip, 0.3f)});
-}
-
-void Bread_Jam_View::emptyBar() {
-  if (bar_) bar_->setPercentage(0.0f);
 }
 
 void Bread_Jam_View::showOldClothHint() { bobHandAt(kOldClothHint); }

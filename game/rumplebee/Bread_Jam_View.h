@@ -138,7 +138,6 @@ class Bread_Jam_View : public BreadJamScene {
   void backThenFlyInClips();
   void dishInBasket();
   void stainGone();
-  void emptyBar();
   void showOldClothHint();
   void finish();
   void toSandwich();
@@ -155,8 +154,6 @@ class Bread_Jam_View : public BreadJamScene {
   void stainRubbedAway(engine::Sprite* stain, int cleanStep, float praiseAfter);
   common::NodeMove toolIn(engine::Sprite* tool);
   common::NodeMove toolOut(engine::Sprite* tool);
-  common::NodeMove barIn();
-  common::NodeMove barOut();
   common::NodeMove newClothToCorner();
   static void bob(common::HintHand& hand, bool shown);
   void hideAndParkHand();
@@ -186,8 +183,6 @@ class Bread_Jam_View : public BreadJamScene {
   engine::Sprite* basket_dishes[kDishes] = {};
   engine::Sprite* basket_front = nullptr;
   common::HintHand stain_hands[kStains];
-  engine::Sprite* bar_frame = nullptr;
-  engine::Sprite* bar_back = nullptr;
   engine::Sprite* spray = nullptr;
   engine::ParticleSystem* foam = nullptr;
   engine::Sprite* sponge = nullptr;

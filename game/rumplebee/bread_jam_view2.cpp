@@ -150,9 +150,7 @@ void bread_jam_view2::buildDish() {
   top_slice = common::addSprite(dish_, "5.up_bread.png", {-1000.0f, 128.4f});
   sauce_face = common::addSprite(dish_, "face.png", {228.06f, 194.4f});
   sauce_face->setOpacity(0);
-  bar_panel = common::addSprite(this, "down.png", kBarPanelOut);
-  bar_frame = common::addSprite(bar_panel, "up.png", {30.65f, 266.4f});
-  bar_ = addUpwardBar(bar_panel, {30.65f, 266.4f});
+  buildBarPanel(kBarPanelOut, kBarPanelOut, kBarPanelIn, 0.3f, common::BarEase::BackIn);
   for (int k = 0; k < kCrusts; ++k) {
     crusts[k] = common::addSprite(this, common::numbered("cut_%d.png", k + 1), kCrustsAt);
     crusts[k]->setVisible(false);
@@ -293,7 +291,8 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::butterStages() {
                       .in = {thenNext(butter_block, easeBackOut(moveTo(1.0f, kButterAt)))}}},
       {ButterKnifeComing,
        {.next = ButterKnifeWaiting, .own = clipPart(BackToPlaceClip, 0.6f),
-        .in = {barIn(), thenHint(butter_knife, easeBackOut(moveTo(1.0f, kButterKnifeAt)))}}},
+        .in = {bar_panel_.comeIn(),
+               thenHint(butter_knife, easeBackOut(moveTo(1.0f, kButterKnifeAt)))}}},
       {ButterDone,
        {.next = ButterLeaving,
         .out = {{{butter_knife},
@@ -301,9 +300,8 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::butterStages() {
                  true}},
         .own = burstPart(FlyInClip, 0.5f)}},
       {ButterLeaving,
-       {.next = PopUpOpening, .own = stagePart(&S::emptyBar, FlyInClip, 0.3f),
-        .in = {{{butter_block}, moveTo(0.5f, {kButterAt.x, -400.0f})},
-               thenNext(bar_panel, easeBackIn(moveTo(0.5f, kBarPanelOut)))}}},
+       {.next = PopUpOpening, .own = emptiedPart(FlyInClip, 0.3f),
+        .in = {{{butter_block}, moveTo(0.5f, {kButterAt.x, -400.0f})}, bar_panel_.goOut(next())}}},
   };
 }
 
@@ -321,13 +319,14 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::spreadStages() {
       {PopUpClosing, {.next = JarOpening, .own = clipPart(ScaleUpClip, 0.1f),
                       .in = {thenNext(spread_popup, easeBackIn(scaleTo(0.5f, 0.0f)))}}},
       {JarOpening, {.next = SpreadKnifeComing, .sounds = {"earOpen.mp3"},
-                    .in = {barIn(), thenNext(cap, moveTo(0.5f, {-40.0f, -100.0f}), 0.1f)}}},
+                    .in = {bar_panel_.comeIn(),
+                           thenNext(cap, moveTo(0.5f, {-40.0f, -100.0f}), 0.1f)}}},
       {SpreadKnifeComing,
        {.next = SpreadKnifeWaiting, .own = stagePart(&S::sparkleAtJar, FlyInClip, 0.3f),
         .in = {thenHint(spread_knife, moveTo(0.5f, kSpreadKnifeAt))}}},
       // The cap's return and the knife's exit each run the next stage, both 0.6 s from now.
       {SpreadDone, {.next = JarLeaving, .own = clipPart(BackToPlaceClip, 0.3f),
-                    .in = {thenNext(cap, moveTo(0.5f, kCapAt), 0.1f), barOut(),
+                    .in = {thenNext(cap, moveTo(0.5f, kCapAt), 0.1f), bar_panel_.goOut(),
                            thenNext(spread_knife, easeBackIn(moveBy(0.6f, {0.0f, -1000.0f})))}}},
       {JarLeaving, {.next = TopSliceComing, .own = clipPart(BackToPlaceClip, 0.3f),
                     .in = {{{jar}, easeBackIn(moveBy(0.6f, {-1000.0f, 0.0f}))}}}},
@@ -348,23 +347,15 @@ std::vector<BreadJamScene::Stage> bread_jam_view2::topStages() {
                         0.1f)}}},
       {TopSliceLaid,
        {.next = SauceComing, .own = stagePart(&S::praiseTopSlice), .in = {nextAfter(0.6f)}}},
-      {SauceComing, {.next = SauceWaiting, .own = stagePart(&S::emptyBar, BackToPlaceClip, 0.2f),
-                     .in = {barIn(), thenHint(sauce, moveTo(0.5f, kSauceAt))}}},
+      {SauceComing, {.next = SauceWaiting, .own = emptiedPart(BackToPlaceClip, 0.2f),
+                     .in = {bar_panel_.comeIn(), thenHint(sauce, moveTo(0.5f, kSauceAt))}}},
       {SauceDone, {.next = FinishBurst, .own = stagePart(&S::praise, BackToPlaceClip, 0.3f),
-                   .in = {barOut(), thenNext(sauce, sauceAway)}}},
+                   .in = {bar_panel_.goOut(), thenNext(sauce, sauceAway)}}},
       {FinishBurst, {.next = Finished, .own = stagePart(&S::finishBurst)}},
   };
 }
 
 // ---- the stages' own work ----
-
-common::NodeMove bread_jam_view2::barIn() {
-  return {{bar_panel}, easeBackOut(moveTo(0.3f, kBarPanelIn))};
-}
-
-common::NodeMove bread_jam_view2::barOut() {
-  return {{bar_panel}, easeBackIn(moveTo(0.5f, kBarPanelOut))};
-}
 
 common::NodeMove bread_jam_view2::nextAfter(float seconds) { return {{this}, next(), seconds}; }
 
@@ -374,10 +365,6 @@ common::NodeMove bread_jam_view2::thenNext(Sprite* node, engine::ActionPtr motio
 
 common::NodeMove bread_jam_view2::thenHint(Sprite* node, engine::ActionPtr motion, float after) {
   return {{node}, sequence(std::move(motion), hint()), after};
-}
-
-void bread_jam_view2::emptyBar() {
-  if (bar_) bar_->setPercentage(0.0f);
 }
 
 // A crust off: the knife back for the next, or after the fourth out of the picture.
@@ -510,7 +497,7 @@ void bread_jam_view2::startRub(const char* clip, Sprite* layer) {
   rub_sound.start(clip, true);
   coat_rub_.bind({.kind = common::RubKind::Deepen, .share = kBarPerRub, .stepUp = kRubStep,
                   .ceiling = kRubDone, .loopWakes = true},
-                 {layer}, bar_, hit, &rub_sound);
+                 {layer}, bar(), hit, &rub_sound);
   coat_rub_.meetThrough({dish_});
 }
 

@@ -140,13 +140,10 @@ class bread_jam_view2 : public BreadJamScene {
 
   // ---- the stages ----
   const WaitRow* waitRow() const;
-  common::NodeMove barIn();
-  common::NodeMove barOut();
   common::NodeMove nextAfter(float seconds);  // the next stage, by an action on this layer
   // A node's move after a while, then the next stage or the hint.
   common::NodeMove thenNext(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
   common::NodeMove thenHint(engine::Sprite* node, engine::ActionPtr motion, float after = 0.0f);
-  void emptyBar();
   engine::ActionPtr sliceThroughAndOut();
   void knifeClips();
   void crustOff();
@@ -184,8 +181,6 @@ class bread_jam_view2 : public BreadJamScene {
   engine::Sprite* top_slice = nullptr;
   bool top_slice_in = false;  // it has come (and shows kTopSliceReady)
   engine::Sprite* sauce_face = nullptr;
-  engine::Sprite* bar_panel = nullptr;
-  engine::Sprite* bar_frame = nullptr;
   engine::Sprite* crusts[kCrusts] = {};
   engine::Sprite* crust_knife = nullptr;
   engine::Sprite* butter_block = nullptr;

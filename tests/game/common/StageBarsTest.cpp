@@ -7,6 +7,7 @@
 
 #include "game/common/LayerFixture.h"
 #include "common/StageBars.h"
+#include "common/StageEnd.h"
 
 namespace {
 
@@ -215,6 +216,32 @@ TEST_F(LayerTest, APanelSlidesToPlacesOfTheCallersOwn) {
   EXPECT_NEAR(panel.panel()->getPositionX(), -400.0f, 0.01f);
   EXPECT_EQ(panel.bar()->getPercentage(), 70.0f);
   EXPECT_FALSE(panel.inView());
+}
+
+// A panel whose back picture lies under the bar, built away from its parking place, its slides run
+// as a stage end's moves: in, then out with a back-in ease and the row's next step once parked.
+TEST_F(LayerTest, APanelsSlidesRunAsMovesAndTheWayOutEndsWithTheRowsNextStep) {
+  common::StageBarPanel panel;
+  panel.build(layer, {.panel = "progress_framek.png", .bar = "progress_bar_ink.png",
+                      .top = "Pointerk.png", .parked = {-100, 400}, .shown = {40, 400},
+                      .outSeconds = 0.5f, .outEase = common::BarEase::BackIn, .topZ = 0,
+                      .topUnder = true, .builtAt = Vec2(-400, 400)});
+  ASSERT_EQ(panel.panel()->getChildren().size(), 2u);
+  EXPECT_NE(panel.panel()->getChildren()[0], panel.bar());  // the back picture first
+  EXPECT_EQ(panel.panel()->getPosition(), Vec2(-400, 400));
+  auto run = [](const common::NodeMove& move) {
+    for (engine::Node* node : move.nodes) node->runAction(move.action);
+  };
+  run(panel.comeIn());
+  d.seconds(1.05f);
+  EXPECT_NEAR(panel.panel()->getPositionX(), 40.0f, 0.01f);
+  float parkedAt = 0.0f;
+  run(panel.goOut(engine::actions::call([&] { parkedAt = panel.panel()->getPositionX(); })));
+  d.seconds(0.1f);
+  EXPECT_GT(panel.panel()->getPositionX(), 40.0f);  // backing off first
+  EXPECT_EQ(parkedAt, 0.0f);
+  d.seconds(0.45f);
+  EXPECT_NEAR(parkedAt, -100.0f, 0.01f);
 }
 
 }  // namespace
